@@ -1,0 +1,113 @@
+#include "common/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace kelvara {
+
+int32_t RoundHalfEven(double value)
+{
+    return static_cast<int32_t>(std::nearbyint(value)); // default rounding mode is to-nearest-even
+}
+
+int32_t IntFloor(double value)
+{
+    return static_cast<int32_t>(std::floor(value));
+}
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+} // namespace
+
+double LeadingNumber(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t digitsStart = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    size_t digits = i - digitsStart;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        const size_t fractionStart = i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        digits += i - fractionStart;
+    }
+    if (digits == 0) return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    const std::string number(text.substr(start, i - start));
+    return std::strtod(number.c_str(), nullptr);
+}
+
+double LeadingNumber(const QString &text)
+{
+    const QByteArray latin = text.toLatin1(); // non-Latin characters end the number anyway
+    return LeadingNumber(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
+}
+
+int32_t LeadingInteger(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (value < 100000000000LL) value = value * 10 + (text[i] - '0');
+        ++i;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+QString RealText(double value)
+{
+    if (value == 0.0) return QStringLiteral("0");
+    char buffer[64];
+    for (int precision = 1; precision <= 15; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+    QString text = QString::fromLatin1(buffer);
+    // Plain decimal text for the sizes this program meets; the exponent form stays for the rest.
+    if (text.contains(QLatin1Char('e'))) {
+        const double magnitude = std::fabs(value);
+        if (magnitude >= 1e-5 && magnitude < 1e15) {
+            text = QString::number(value, 'f', 15);
+            while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+            if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+        }
+    }
+    return text;
+}
+
+QString CaptionNumber(double value)
+{
+    return RealText(value);
+}
+
+QString PrintNumber(double value)
+{
+    const QString text = RealText(value);
+    return (value < 0 ? text : QStringLiteral(" ") + text) + QStringLiteral(" ");
+}
+
+QString ReadoutNumber(int32_t value)
+{
+    return (value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value) + QStringLiteral("m");
+}
+
+} // namespace kelvara

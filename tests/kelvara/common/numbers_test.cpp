@@ -1,0 +1,42 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvara;
+
+TEST(Numbers, RoundHalfEvenAndFloor)
+{
+    struct { double in; int32_t even; int32_t floor; } cases[] = {
+        {12.5, 12, 12}, {13.5, 14, 13}, {-999.9, -1000, -1000}, {0.5, 0, 0}, {1.5, 2, 1},
+        {-0.5, 0, -1}, {-12.5, -12, -13}, {249.75, 250, 249}, {-1000.0, -1000, -1000},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(RoundHalfEven(c.in), c.even) << c.in;
+        EXPECT_EQ(IntFloor(c.in), c.floor) << c.in;
+    }
+}
+
+TEST(Numbers, LeadingNumberReadsUpToTheFirstOtherCharacter)
+{
+    struct { const char *text; double value; } cases[] = {
+        {"  125", 125}, {"-9999", -9999}, {"30m", 30}, {"12.5m← ", 12.5}, {"", 0}, {"m30", 0},
+        {"  -", 0}, {"+7x", 7}, {" .5", 0.5}, {"1e3", 1000}, {"1e", 1}, {"0.4", 0.4},
+    };
+    for (const auto &c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(std::string_view(c.text)), c.value) << c.text;
+    EXPECT_EQ(LeadingInteger("  125"), 125);
+    EXPECT_EQ(LeadingInteger("-9999"), -9999);
+    EXPECT_EQ(LeadingInteger(" 12.5"), 12);
+    EXPECT_EQ(LeadingInteger("   "), 0);
+}
+
+TEST(Numbers, Texts)
+{
+    EXPECT_EQ(RealText(12.5), "12.5");
+    EXPECT_EQ(RealText(0.1), "0.1");
+    EXPECT_EQ(RealText(-3), "-3");
+    EXPECT_EQ(RealText(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(PrintNumber(25), " 25 ");
+    EXPECT_EQ(PrintNumber(-5), "-5 ");
+    EXPECT_EQ(ReadoutNumber(1250), " 1250m");
+    EXPECT_EQ(ReadoutNumber(-1000), "-1000m");
+}
