@@ -1,0 +1,66 @@
+#pragma once
+// The program's one state: flags, grids, tint table, catalogue, settings and pattern record, reached by
+// both windows. Procedures that touch both windows take a MapMain.
+
+#include "canvas/mesh_grid.h"
+#include "canvas/tint_table.h"
+#include "canvas/tints.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace kelvara {
+
+class Dialogs;
+class Platform;
+class frmConter;
+
+class MapMain {
+public:
+    MapMain(Dialogs &dialogs, Platform &platform);
+
+    Dialogs &dialogs;
+    Platform &platform;
+
+    // Windows; set when they are loaded.
+    frmConter *conter = nullptr;
+    QWidget *searchWindow = nullptr;
+
+    // The program's own folder, always ending in a separator.
+    QString AppFolder;
+
+    // Elevation data and canvas.
+    MeshGrid ElevationGrid;
+    MeshGrid LevelGrid;
+    TintTable Tints;
+    TintScale Scale;
+    int SheetSlot = 0;
+    int ContourInterval = 50;
+    QString MeshPath;
+    bool ReadingActive = false;
+    bool LoadBusy = false;
+    bool ContoursShown = false;
+    bool ContoursAdded = false;
+    int SheetsDrawn = 0;
+
+    // Range and pattern flags.
+    bool RangeArmed = false;
+    bool RangeChosen = false;
+    bool RangeHelpWanted = true;
+    bool PatternOnCanvas = true;
+    bool PatternFileLoaded = false;
+    bool PatternFixed = false;
+
+    void DisableMainMenus();
+    void EnableMainMenus();
+    void SetWindowTopmost(QWidget *window, int mode);
+
+    // Resets the mosaic counters and tint statistics, as the search window does when it loads.
+    void ResetCanvasStatistics();
+
+    // Closes the search window, whose closing steps save the catalogue and end the program.
+    void UnloadSearchWindow();
+};
+
+} // namespace kelvara

@@ -1,0 +1,65 @@
+#include "ui/bitmap_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace kelvara {
+
+namespace {
+void PutLe32(QByteArray &out, int offset, quint32 value)
+{
+    qToLittleEndian<quint32>(value, out.data() + offset);
+}
+void PutLe16(QByteArray &out, int offset, quint16 value)
+{
+    qToLittleEndian<quint16>(value, out.data() + offset);
+}
+} // namespace
+
+bool SaveBitmap(const QImage &source, const QString &path)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const int headerBytes = 14 + 40;
+    QByteArray data(headerBytes + rowBytes * height, '\0');
+    data[0] = 'B';
+    data[1] = 'M';
+    PutLe32(data, 2, static_cast<quint32>(data.size()));
+    PutLe32(data, 10, headerBytes);
+    PutLe32(data, 14, 40);
+    PutLe32(data, 18, static_cast<quint32>(width));
+    PutLe32(data, 22, static_cast<quint32>(height));
+    PutLe16(data, 26, 1);
+    PutLe16(data, 28, 24);
+    PutLe32(data, 34, static_cast<quint32>(rowBytes * height));
+    PutLe32(data, 38, 3780); // 96 dots per inch
+    PutLe32(data, 42, 3780);
+    for (int y = 0; y < height; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(height - 1 - y));
+        char *out = data.data() + headerBytes + y * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = static_cast<char>(qBlue(row[x]));
+            out[3 * x + 1] = static_cast<char>(qGreen(row[x]));
+            out[3 * x + 2] = static_cast<char>(qRed(row[x]));
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<QImage> LoadBitmap(const QString &path)
+{
+    QImage image;
+    if (!QFile::exists(path) || !image.load(path, "BMP")) return std::nullopt;
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace kelvara

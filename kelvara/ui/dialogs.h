@@ -1,0 +1,51 @@
+#pragma once
+// Every question the program asks goes through this interface: Qt dialogs in the program,
+// a scripted double in tests.
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace kelvara {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Warning, Question, Information, Critical };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+// The title of a box that states none.
+QString DefaultTitle();
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MsgAnswer Message(const QString &text, MsgButtons buttons = MsgButtons::Ok,
+                              MsgIcon icon = MsgIcon::None, const QString &title = QString()) = 0;
+    // The typed text, or the empty text on Cancel.
+    virtual QString Input(const QString &prompt, const QString &title = QString(),
+                          const QString &defaultText = QString()) = 0;
+    // A chosen path, or the empty text on Cancel. filter is Qt's "Name (*.ext)" form.
+    virtual QString OpenFile(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QString SaveFile(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QString ChooseFolder(const QString &title, const QString &folder) = 0;
+    // Lets the user choose and set up the printer; false on Cancel.
+    virtual bool ChoosePrinter(QPrinter &printer) = 0;
+};
+
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(QWidget *parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget *parent) { parent_ = parent; }
+
+    MsgAnswer Message(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title) override;
+    QString Input(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString OpenFile(const QString &title, const QString &folder, const QString &filter) override;
+    QString SaveFile(const QString &title, const QString &folder, const QString &filter) override;
+    QString ChooseFolder(const QString &title, const QString &folder) override;
+    bool ChoosePrinter(QPrinter &printer) override;
+
+private:
+    QWidget *parent_;
+};
+
+} // namespace kelvara
