@@ -1,0 +1,77 @@
+#include "catalogue/sheet_catalog.h"
+
+#include "common/field_reader.h"
+#include "common/text_file.h"
+
+namespace kelvara {
+
+int SheetCatalog::FindName(const QString &name) const
+{
+    return static_cast<int>(names.indexOf(name));
+}
+
+int SheetCatalog::FindCode(const QString &code) const
+{
+    const QString wanted = code.trimmed();
+    for (qsizetype row = 0; row < codes.size(); ++row) {
+        if (codes[row].trimmed() == wanted) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+QStringList SheetCatalog::NamesContaining(const QString &text) const
+{
+    QStringList found;
+    for (const QString &name : names) {
+        if (name.contains(text)) found.append(name);
+    }
+    return found;
+}
+
+QString ShortFileText(int wanted, int found)
+{
+    return QStringLiteral("ファイルの終わりを超えて読み込もうとしました（%1 件のうち %2 件しかありません）。")
+        .arg(wanted)
+        .arg(found);
+}
+
+QString QuoteInFieldText()
+{
+    return QStringLiteral("二重引用符 (\") を含む項目は読み戻せないので書き込みませんでした。");
+}
+
+CatalogLoad LoadCatalog(const QString &path)
+{
+    const TextFileRead file = ReadSjisFile(path);
+    if (!file.ok()) return {SheetCatalog(), file.error};
+    FieldReader reader(file.text);
+    SheetCatalog catalog;
+    catalog.codes.reserve(kCatalogRows);
+    catalog.names.reserve(kCatalogRows);
+    catalog.owned.reserve(kCatalogRows);
+    for (int row = 0; row < kCatalogRows; ++row) {
+        const QStringList fields = reader.Take(3);
+        if (fields.size() < 3) return {SheetCatalog(), FileErrorText(path, ShortFileText(kCatalogRows, row))};
+        catalog.codes.append(fields[0]);
+        catalog.names.append(fields[1]);
+        catalog.owned.append(fields[2]);
+    }
+    return {catalog, QString()};
+}
+
+QString SaveCatalog(const SheetCatalog &catalog, const QString &path)
+{
+    // A catalogue of any other size could not be read back at the next start.
+    if (catalog.codes.size() != kCatalogRows || catalog.names.size() != kCatalogRows
+        || catalog.owned.size() != kCatalogRows) {
+        return FileErrorText(path, QStringLiteral("目録が %1 件ではないので書き込みませんでした。").arg(kCatalogRows));
+    }
+    RecordWriter writer;
+    for (qsizetype row = 0; row < kCatalogRows; ++row) {
+        writer.Text(catalog.codes[row]).Text(catalog.names[row]).Text(catalog.owned[row]).EndRecord();
+    }
+    if (writer.HasUnreadableText()) return FileErrorText(path, QuoteInFieldText());
+    return WriteSjisFileAtomically(path, writer.Result());
+}
+
+} // namespace kelvara

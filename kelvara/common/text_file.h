@@ -1,0 +1,26 @@
+#pragma once
+// Whole Shift-JIS text files. Failures come back as values carrying the file's path and the
+// system's text for the error; nothing here shows a message.
+
+#include <QString>
+
+namespace kelvara {
+
+struct TextFileRead {
+    QString text;
+    QString error; // empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads and decodes the whole file.
+TextFileRead ReadSjisFile(const QString &path);
+
+// Encodes text and replaces the file whole: the new content goes to a temporary file beside it
+// that is renamed over the old one only when completely written, so a failure or a crash at
+// any point leaves the old file as it was. Returns the error, empty on success.
+QString WriteSjisFileAtomically(const QString &path, const QString &text);
+
+// "<path>" and the reason on the next line: the form of every file error of the program.
+QString FileErrorText(const QString &path, const QString &reason);
+
+} // namespace kelvara

@@ -1,0 +1,109 @@
+#include "common/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+using namespace kelvara;
+
+namespace {
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void PutBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Files may grow no larger than the limit while this lives: writes beyond it fail as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(TextFile, WritesShiftJisAndReadsItBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Myzumei.csv"));
+    const QString text = QStringLiteral("\"533805\",\"富士山\",\"いる\"\r\n");
+    ASSERT_EQ(WriteSjisFileAtomically(path, text), QString());
+    EXPECT_EQ(Bytes(path), QByteArray("\"533805\",\"\x95\x78\x8e\x6d\x8e\x52\",\"\x82\xa2\x82\xe9\"\r\n"));
+    const TextFileRead read = ReadSjisFile(path);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.text, text);
+}
+
+TEST(TextFile, ReportsTheSystemsTextForAFileThatCannotBeRead)
+{
+    QTemporaryDir dir;
+    PutBytes(dir.filePath(QStringLiteral("plain")), "x");
+    struct { const char *name; QString path; int error; } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("kash.csv")), ENOENT},
+        {"folder part is a file", dir.filePath(QStringLiteral("plain/kash.csv")), ENOTDIR},
+    };
+    for (const auto &c : cases) {
+        const TextFileRead read = ReadSjisFile(c.path);
+        EXPECT_FALSE(read.ok()) << c.name;
+        EXPECT_TRUE(read.error.contains(QDir::toNativeSeparators(c.path))) << c.name << ": " << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << c.name << ": " << read.error.toStdString();
+    }
+
+    const QString garbled = dir.filePath(QStringLiteral("garbled.csv"));
+    PutBytes(garbled, QByteArray("\"533805\",\"\x95\x78\x80\"", 13));
+    const TextFileRead read = ReadSjisFile(garbled);
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.error.contains(QStringLiteral("Shift-JIS"))) << read.error.toStdString();
+}
+
+TEST(TextFile, AFailedReplacementLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Myzumei.csv"));
+    const QByteArray old = "\"533805\",\"\x95\x78\x8e\x6d\x8e\x52\",\"\x82\xa2\x82\xe9\"\r\n";
+    PutBytes(path, old);
+
+    QString big;
+    for (int i = 0; i < 5000; ++i) big += QStringLiteral("\"533805\",\"富士山\",\"ない\"\r\n");
+    {
+        const FileSizeLimit limit(4096); // the disk fills up part way through the new file
+        const QString error = WriteSjisFileAtomically(path, big);
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+    }
+    EXPECT_EQ(Bytes(path), old);
+
+    const QString unwritable = WriteSjisFileAtomically(path, QStringLiteral("🗻"));
+    EXPECT_FALSE(unwritable.isEmpty());
+    EXPECT_EQ(Bytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Myzumei.csv")}) << "no temporary file left";
+}
