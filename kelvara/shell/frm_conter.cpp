@@ -70,18 +70,18 @@ void frmConter::BuildControls()
     Picture8->hide();
     Picture6 = new PictureBox(Form, QStringLiteral("Picture6"), 672, 416, 33, 33);
     Picture7 = new PictureBox(Picture6, QStringLiteral("Picture7"), 0, 0, 33, 33);
-    VScroll1 = new QScrollBar(Qt::Vertical, Form);
+    VScroll1 = new QScrollBar(Qt::Vertical, Inside(Form));
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     PlaceControl(VScroll1, 672, 416, 33, 33);
     Picture6->hide();
     VScroll1->hide();
 
-    Frame1 = new QGroupBox(QStringLiteral("３Ｄもどき"), Form);
+    Frame1 = new QGroupBox(QStringLiteral("３Ｄもどき"), Inside(Form));
     Frame1->setObjectName(QStringLiteral("Frame1"));
     PlaceControl(Frame1, 616, 360, 105, 165);
     Frame1->hide();
 
-    frmColor = new QGroupBox(QStringLiteral("ｺﾝﾄﾗｽﾄの拡張"), Form);
+    frmColor = new QGroupBox(QStringLiteral("ｺﾝﾄﾗｽﾄの拡張"), Inside(Form));
     frmColor->setObjectName(QStringLiteral("frmColor"));
     PlaceControl(frmColor, 628, 460, 85, 61);
     optKeep = new QRadioButton(QStringLiteral("ﾃﾞﾌｫﾙﾄ"), frmColor);
@@ -107,7 +107,7 @@ void frmConter::BuildControls()
     connect(optKeep, &QRadioButton::clicked, this, [this] { optKeep_Click(main); });
     connect(optWide, &QRadioButton::clicked, this, [this] { optWide_Click(main); });
 
-    cmdRinsetu = new QPushButton(QStringLiteral("隣接図 検索"), Form);
+    cmdRinsetu = new QPushButton(QStringLiteral("隣接図 検索"), Inside(Form));
     cmdRinsetu->setObjectName(QStringLiteral("cmdRinsetu"));
     PlaceControl(cmdRinsetu, 528, 500, 83, 21);
     QFont bold = cmdRinsetu->font();
@@ -121,7 +121,7 @@ void frmConter::BuildControls()
     Picture9->surface().setFont(ProportionalGothic(9));
     Picture9->surface().setTextColour(kWhite);
     Picture9->hide();
-    Command1 = new QPushButton(QStringLiteral("キャンセル"), Form);
+    Command1 = new QPushButton(QStringLiteral("キャンセル"), Inside(Form));
     Command1->setObjectName(QStringLiteral("Command1"));
     PlaceControl(Command1, 632, 376, 73, 17);
     Command1->hide();

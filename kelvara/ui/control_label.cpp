@@ -1,10 +1,12 @@
 #include "ui/control_label.h"
 
+#include "ui/picture_box.h"
+
 #include <QMouseEvent>
 
 namespace kelvara {
 
-ControlLabel::ControlLabel(QWidget *parent, const QString &name, const QString &caption) : QLabel(caption, parent)
+ControlLabel::ControlLabel(QWidget *parent, const QString &name, const QString &caption) : QLabel(caption, Inside(parent))
 {
     setObjectName(name);
 }

@@ -7,25 +7,17 @@
 
 namespace kelvara {
 
-QPoint ClientOrigin(const QWidget *container)
+QWidget *Inside(QWidget *container)
 {
-    if (const auto *picture = qobject_cast<const PictureBox *>(container)) {
-        const int b = picture->borderWidth();
-        return {b, b};
-    }
-    return {0, 0};
-}
-
-void PlaceControl(QWidget *control, int x, int y, int width, int height)
-{
-    const QPoint origin = ClientOrigin(control->parentWidget());
-    control->setGeometry(origin.x() + x, origin.y() + y, width, height);
+    if (auto *picture = qobject_cast<PictureBox *>(container)) return picture->client();
+    return container;
 }
 
 PictureBox::PictureBox(QWidget *parent, const QString &name, int x, int y, int outerWidth, int outerHeight,
                        Border border, Colour background)
-    : QWidget(parent), surface_(0, 0, background), border_(border)
+    : QWidget(Inside(parent)), surface_(0, 0, background), border_(border)
 {
+    client_ = new QWidget(this); // transparent; mouse events it ignores reach the picture
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
     PlaceControl(this, x, y, outerWidth, outerHeight);
@@ -48,6 +40,7 @@ void PictureBox::fitSurface()
 {
     const int b = borderWidth();
     surface_.resize(width() - 2 * b, height() - 2 * b);
+    client_->setGeometry(b, b, width() - 2 * b, height() - 2 * b);
 }
 
 void PictureBox::setBorder(Border border)
@@ -57,24 +50,19 @@ void PictureBox::setBorder(Border border)
     update();
 }
 
-QPoint PictureBox::containerOffset() const
-{
-    return ClientOrigin(parentWidget());
-}
-
 int PictureBox::left() const
 {
-    return x() - containerOffset().x();
+    return x();
 }
 
 int PictureBox::top() const
 {
-    return y() - containerOffset().y();
+    return y();
 }
 
 void PictureBox::moveTo(int x, int y)
 {
-    move(containerOffset() + QPoint(x, y));
+    move(x, y);
 }
 
 void PictureBox::resizeOuter(int outerWidth, int outerHeight)

@@ -1,6 +1,6 @@
 #pragma once
-// A picture control: shows a Surface inside an optional border. Its position is given in the client
-// coordinates of its container, which for a picture inside a picture means inside the outer border.
+// A picture control: shows a Surface inside an optional border. Controls placed in a picture live in
+// its client area, inside the border, and are clipped to it.
 
 #include "ui/surface.h"
 
@@ -18,6 +18,8 @@ public:
                Border border = Border::None, Colour background = kWhite);
 
     Surface &surface() { return surface_; }
+    // The parent for controls placed in this picture.
+    QWidget *client() { return client_; }
     const Surface &surface() const { return surface_; }
 
     void setBorder(Border border);
@@ -48,18 +50,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QPoint containerOffset() const;
     void fitSurface();
 
     Surface surface_;
     Border border_;
+    QWidget *client_ = nullptr;
     bool pressed_ = false;
 };
 
-// The client-area offset of a container: a picture's border, nothing for other widgets.
-QPoint ClientOrigin(const QWidget *container);
+// The widget that holds controls placed in a container: a picture's client area, or the container itself.
+QWidget *Inside(QWidget *container);
 
-// Places any control at client coordinates of its container.
-void PlaceControl(QWidget *control, int x, int y, int width, int height);
+inline void PlaceControl(QWidget *control, int x, int y, int width, int height)
+{
+    control->setGeometry(x, y, width, height);
+}
 
 } // namespace kelvara

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -25,8 +24,7 @@ QtPlatform::~QtPlatform()
 bool QtPlatform::AnotherInstanceRunning()
 {
     if (lock_ != nullptr) return false;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
+    const QString folder = QDir::tempPath();
     // A lock left by a crashed copy is stale and taken over; a living copy's lock is not.
     lock_ = new Lock(QDir(folder).filePath(QStringLiteral("kelvara-%1.lock").arg(qEnvironmentVariable("USER"))));
     lock_->file.setStaleLockTime(0);
