@@ -5,8 +5,13 @@
 #include "canvas/mesh_grid.h"
 #include "canvas/tint_table.h"
 #include "canvas/tints.h"
+#include "catalogue/folder_settings.h"
+#include "catalogue/neighbourhood.h"
+#include "catalogue/sheet_catalog.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -15,6 +20,7 @@ namespace kelvara {
 class Dialogs;
 class Platform;
 class frmConter;
+class frmRinsetu;
 
 class MapMain {
 public:
@@ -61,6 +67,25 @@ public:
 
     // Closes the search window, whose closing steps save the catalogue and end the program.
     void UnloadSearchWindow();
+
+    // ---- Catalogue, settings and the adjacent-sheet search (kelvara/catalogue) ----
+    SheetCatalog Catalog;
+    FolderSettings Settings;
+    QString CentreCode; // empty until the first successful search
+    SheetNeighbourhood Neighbourhood;
+    QList<int> MarkedCells; // cells marked red, in the order of marking
+    int MarkedCount() const { return static_cast<int>(MarkedCells.size()); }
+    frmRinsetu *rinsetu = nullptr; // also in searchWindow
+
+    // What the search window asks of the canvas and the help windows; an unset hook does nothing.
+    std::function<void(int slot, const QString &tag)> OpenDroppedSheet; // a cell dropped on Label10
+    std::function<void()> OpenMarkedSheets;                              // double-click on Label10
+    std::function<void()> ClearOrKeepCanvas;                             // "やりなおし"
+    std::function<void()> ShowSearchHelp;                                // "隣接図検索の説明"
+    std::function<void()> ShowViewerAbout;                               // "ｶｼﾐｰﾙとは？"
+    // Ends the program once the search window has closed; unset, the application quits.
+    std::function<void()> EndProgram;
+    // ---- end of the catalogue block ----
 };
 
 } // namespace kelvara
