@@ -55,7 +55,8 @@ MeshLoadResult LoadElevationMesh(MapMain &main)
     bool cancelled = false;
     ParseMeshRows(lines, main.ElevationGrid, [&](int row) {
         const int percent = IntFloor(row / 2.0);
-        strip.fillBox(0, 0, percent / 100.0 * strip.width(), strip.height(), Rgb(0, 0, 255));
+        // At 0 per cent the bar stays empty rather than one pixel wide.
+        if (percent > 0) strip.fillBox(0, 0, percent / 100.0 * strip.width(), strip.height(), Rgb(0, 0, 255));
         WriteProgressCaption(strip);
         if (row % 10 == 0) PumpEvents();
         if (!main.ReadingActive) {
