@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "catalogue/frm_rinsetu.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
 #include "ui/dialogs.h"
@@ -26,6 +27,8 @@ int RunMapProgram(QApplication &app)
     window.Load();
     window.show();
     window.cmdRinsetu->show();
+    frmRinsetu search(main);
+    if (!search.Load()) return 1; // the reason has been shown
     window.Timer1->setInterval(1);
     window.Timer1->start();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
