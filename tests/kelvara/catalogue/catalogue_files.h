@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QString>
 
-namespace kelvara::testing {
+namespace kelvara::files {
 
 inline QString SamplePath(const QString &name)
 {
@@ -31,4 +31,4 @@ inline bool PutFileBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-} // namespace kelvara::testing
+} // namespace kelvara::files

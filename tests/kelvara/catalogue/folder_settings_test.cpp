@@ -8,7 +8,7 @@
 #include <cstring>
 
 using namespace kelvara;
-using namespace kelvara::testing;
+using namespace kelvara::files;
 
 namespace {
 

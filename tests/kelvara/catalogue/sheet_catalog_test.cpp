@@ -10,7 +10,7 @@
 #include <cstring>
 
 using namespace kelvara;
-using namespace kelvara::testing;
+using namespace kelvara::files;
 
 namespace {
 
