@@ -1,5 +1,6 @@
 #include "canvas/batch_render.h"
 
+#include "canvas/contours.h"
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
 #include "common/numbers.h"
@@ -19,13 +20,14 @@ struct SheetJob {
 struct BatchOptions {
     int interval = 0;
     bool wide = false;
+    bool contours = false;
     float factor = 1.0f;
     QString output;
     std::vector<SheetJob> sheets;
 };
 
 const char *const kUsage =
-    "usage: kelvara render --interval N [--wide F] [--out FILE.bmp] SLOT:FILE.mem ...";
+    "usage: kelvara render --interval N [--wide F] [--contours] [--out FILE.bmp] SLOT:FILE.mem ...";
 
 bool ParseArguments(const QStringList &arguments, BatchOptions &options, QString &error)
 {
@@ -50,6 +52,8 @@ bool ParseArguments(const QStringList &arguments, BatchOptions &options, QString
             }
             options.wide = true;
             options.factor = static_cast<float>(factor);
+        } else if (a == QLatin1String("--contours")) {
+            options.contours = true;
         } else if (a == QLatin1String("--out")) {
             if (!hasValue) {
                 error = QStringLiteral("--out needs a file name");
@@ -124,6 +128,9 @@ int RunBatchRender(const QStringList &arguments, QTextStream &out, QTextStream &
         scale.ContrastFactor = options.factor;
         drawAll(Ramp::Wide);
     }
+
+    // As the menu command does on the mosaic, after the tint table is complete.
+    if (options.contours) MarkMosaicContours(canvas);
 
     if (!options.output.isEmpty() && !SaveBitmap(canvas.image(), options.output)) {
         err << "kelvara render: cannot write " << options.output << "\n";

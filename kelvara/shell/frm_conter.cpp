@@ -1,6 +1,8 @@
 #include "shell/frm_conter.h"
 
 #include "canvas/canvas_procedures.h"
+#include "canvas/contour_commands.h"
+#include "canvas/mosaic.h"
 #include "shell/artwork.h"
 #include "shell/map_main.h"
 #include "shell/web_links.h"
@@ -31,6 +33,7 @@ frmConter::frmConter(MapMain &main_) : main(main_)
     BuildMenus();
     BuildControls();
     main.conter = this;
+    ConnectCanvasCommands();
 }
 
 ControlLabel *frmConter::MakeLabel(const QString &name, int x, int y, int w, int h, const QString &caption)
@@ -360,6 +363,20 @@ void frmConter::closeEvent(QCloseEvent *event)
         main.UnloadSearchWindow();
     }
     event->accept();
+}
+
+void frmConter::ConnectCanvasCommands()
+{
+    for (int i = 0; i < 9; ++i) Label14[i]->onClick = [this, i] { Label14_Click(main, i); };
+    Picture1->onMouseMove = [this](int, int x, int y) { PointReadout(main, x, y); };
+    connect(mnuBack, &QAction::triggered, this, [this] { StartSearch(main); });
+    connect(cmdRinsetu, &QPushButton::clicked, this, [this] { cmdRinsetu_Click(main); });
+    connect(mnuToko, &QAction::triggered, this, [this] { mnuToko_Click(main); });
+    connect(mnuTokonasi, &QAction::triggered, this, [this] { mnuTokonasi_Click(main); });
+    connect(mnuSaibyou, &QAction::triggered, this, [this] { mnuSaibyou_Click(main); });
+    main.OpenDroppedSheet = [this](int slot, const QString &tag) { OpenDroppedSheet(main, slot, tag); };
+    main.OpenMarkedSheets = [this] { OpenMarkedSheets(main); };
+    main.ClearOrKeepCanvas = [this] { kelvara::ClearOrKeepCanvas(main); };
 }
 
 } // namespace kelvara

@@ -114,6 +114,8 @@ protected:
 
 private:
     void BuildControls();
+    // Sheet grid, canvas, search and contour commands.
+    void ConnectCanvasCommands();
     void BuildMenus();
     void DrawSidePanel();
     ControlLabel *MakeLabel(const QString &name, int x, int y, int w, int h, const QString &caption = QString());

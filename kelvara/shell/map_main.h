@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -86,6 +87,14 @@ public:
     // Ends the program once the search window has closed; unset, the application quits.
     std::function<void()> EndProgram;
     // ---- end of the catalogue block ----
+
+    // ---- Mosaic, contours and read-outs (kelvara/canvas) ----
+    int Magnification = 1;          // factor at which a range is drawn on the canvas
+    int RangeMode = 1;              // 1 landscape, 0 portrait
+    bool ColourPickArmed = false;
+    // The level a fixed pattern's level list gives a colour; unset or no entry: nothing.
+    std::function<std::optional<int32_t>(Colour)> PatternLevelOf;
+    // ---- end of the mosaic block ----
 };
 
 } // namespace kelvara

@@ -1,0 +1,436 @@
+#include "canvas/mosaic.h"
+
+#include "canvas/readouts.h"
+#include "catalogue/folder_settings.h"
+#include "catalogue/frm_rinsetu.h"
+#include "catalogue/interval_text.h"
+#include "common/numbers.h"
+#include "shell/frm_conter.h"
+#include "shell/map_main.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
+#include "ui/qt_colour.h"
+
+namespace kelvara {
+
+namespace {
+
+const QString kClickToLoad = QStringLiteral("図名ｸﾘｯｸで読込み");
+constexpr Colour kReadingText = Rgb(0, 0, 255);
+constexpr Colour kDrawingText = Rgb(255, 0, 0);
+
+void Show(ControlLabel *label, const Readout &readout)
+{
+    label->setBackColour(ToQColor(readout.background));
+    label->setForeColour(ToQColor(readout.text));
+    label->setText(readout.caption);
+}
+
+void SetGridText(frmConter &w, int slot, Colour colour)
+{
+    w.Label14[slot]->setForeColour(ToQColor(colour));
+    w.Label14[slot]->repaint();
+}
+
+void ShowReadouts(frmConter &w, bool visible)
+{
+    for (ControlLabel *label : {w.Label2, w.Label3, w.Label4, w.Label7}) label->setVisible(visible);
+}
+
+// The menus once a mosaic is on the canvas.
+void MosaicMenus(frmConter &w)
+{
+    w.mnuBack->setEnabled(true);
+    w.mnuHanbai->menuAction()->setEnabled(true);
+    w.mnuSousa->menuAction()->setEnabled(true);
+    w.mnuKataprn->setEnabled(false);
+    w.mnuSaibyou->setEnabled(false);
+    w.mnuTokonasi->setEnabled(false);
+    w.mnuFile->menuAction()->setEnabled(true);
+    w.mnuSaveThis->setEnabled(false);
+    w.mnuLoad->menuAction()->setEnabled(true);
+    w.mnuPrint1->setEnabled(false);
+    w.mnuMokei->menuAction()->setEnabled(true);
+    w.mnuEnd->setEnabled(true);
+}
+
+// Every top-level menu off, as the wiping commands leave them; only adding contours stays ready.
+void EmptyCanvasMenus(frmConter &w)
+{
+    w.mnuSousa->menuAction()->setEnabled(false);
+    w.mnuFile->menuAction()->setEnabled(false);
+    w.mnuMokei->menuAction()->setEnabled(false);
+    w.mnuHanbai->menuAction()->setEnabled(false);
+    w.mnuBack->setEnabled(false);
+    w.mnuEnd->setEnabled(false);
+    w.mnuToko->setEnabled(true);
+}
+
+void SetGridTextBlack(frmConter &w)
+{
+    for (ControlLabel *label : w.Label14) label->setForeColour(ToQColor(kBlack));
+}
+
+void ResetCanvasGeometry(frmConter &w)
+{
+    w.Picture1->moveTo(8, 8);
+    w.Picture1->resizeOuter(604, 484);
+}
+
+void ShowMosaicWithoutContours(frmConter &w)
+{
+    Surface &canvas = w.Picture1->surface();
+    canvas.clear();
+    canvas.paint(w.Picture5->surface().snapshot(), 0, 0);
+}
+
+void ShowSearchWindow(MapMain &main)
+{
+    if (main.searchWindow != nullptr) main.searchWindow->show();
+}
+
+void HideSearchWindow(MapMain &main)
+{
+    if (main.searchWindow != nullptr) main.searchWindow->hide();
+}
+
+// Empties the marks; the cells get their owned colours so that no red text outlives its mark.
+void ClearMarks(MapMain &main)
+{
+    main.MarkedCells.clear();
+    if (main.rinsetu != nullptr) main.rinsetu->ShowPlainCellColours();
+}
+
+void ResetSearchInterval(MapMain &main)
+{
+    if (main.rinsetu != nullptr) main.rinsetu->ResetIntervalList();
+}
+
+// A sheet that could not be read: the message, and the mosaic drawn so far stays usable.
+void ReportOpenFailure(MapMain &main, int slot)
+{
+    frmConter &w = *main.conter;
+    SetPointer(Pointer::Normal);
+    main.dialogs.Message(kMapFolderMessage, MsgButtons::Ok, MsgIcon::None, DefaultTitle());
+    SetGridText(w, slot, kBlack);
+    w.Command1->hide();
+    w.Picture9->hide();
+    main.ReadingActive = false;
+    main.LoadBusy = false;
+    if (main.SheetsDrawn > 0) {
+        MosaicMenus(w);
+        w.cmdRinsetu->setEnabled(true);
+    } else {
+        main.DisableMainMenus();
+    }
+    w.repaint();
+}
+
+// The common steps after a cancelled read.
+void AfterCancel(MapMain &main, int slot)
+{
+    frmConter &w = *main.conter;
+    PumpEvents();
+    SetGridText(w, slot, kBlack);
+    w.Command1->hide();
+    SetPointer(Pointer::Normal);
+    main.ReadingActive = false;
+    main.DisableMainMenus();
+    w.repaint();
+}
+
+void OpenFromSearchWindow(MapMain &main)
+{
+    frmConter &w = *main.conter;
+    HideSearchWindow(main);
+    w.cmdRinsetu->setEnabled(false);
+    w.show();
+    SetPointer(Pointer::ArrowHourglass);
+}
+
+} // namespace
+
+MeshLoadResult OpenSheet(MapMain &main, int slot, const QString &name)
+{
+    frmConter &w = *main.conter;
+    if (slot < 0 || slot >= kCellCount) return MeshLoadResult::Failed;
+    main.MeshPath = SheetFilePath(main.Settings, name);
+    main.SheetSlot = slot;
+    SetGridText(w, slot, kReadingText);
+    main.Magnification = 1;
+    main.RangeMode = 1;
+    main.RangeChosen = false;
+    main.ReadingActive = true;
+
+    const MeshLoadResult result = LoadElevationMesh(main);
+    if (result != MeshLoadResult::Complete) return result;
+
+    QuantiseLevels(main);
+    SetGridText(w, slot, kDrawingText);
+    w.Command1->setEnabled(false);
+    RenderSheet(main);
+    ++main.SheetsDrawn;
+    w.Command1->setEnabled(true);
+
+    Show(w.Label3, LowestLevelReadout(main.Tints));
+    const Readout highest = HighestLevelReadout(main.Tints, HighestTextRule::ByColour);
+    w.Label4->setBackColour(ToQColor(highest.background));
+    w.Label4->setText(highest.caption);
+    w.Label7->setText(ReadoutNumber(main.ContourInterval));
+    return result;
+}
+
+bool CheckContourInterval(MapMain &main)
+{
+    const int entry = main.rinsetu != nullptr ? main.rinsetu->Combo1->currentIndex() : kNoIntervalEntry;
+    if (entry <= kNoIntervalEntry || entry >= kIntervalEntryCount) {
+        main.dialogs.Message(QStringLiteral("等高線間隔が決まってない"), MsgButtons::Ok, MsgIcon::Warning,
+                             QStringLiteral("ご注意"));
+        SetPointer(Pointer::Normal);
+        return false;
+    }
+    // The typed entry set the interval when it was chosen.
+    if (entry != kTypedIntervalEntry) main.ContourInterval = IntervalOfEntry(entry);
+    return true;
+}
+
+void Label14_Click(MapMain &main, int index)
+{
+    frmConter &w = *main.conter;
+    if (main.LoadBusy || index < 0 || index >= kCellCount) return;
+    // A cell with no sheet (before the first search) has nothing to load.
+    if (w.Label14[index]->tag.trimmed().isEmpty()) return;
+    SetPointer(Pointer::ArrowHourglass);
+    if (main.ContoursShown) {
+        ShowMosaicWithoutContours(w);
+        main.ContoursShown = false;
+    }
+    switch (OpenSheet(main, index, w.Label14[index]->tag)) {
+    case MeshLoadResult::Complete: {
+        const Readout highest = HighestLevelReadout(main.Tints, HighestTextRule::ByColour);
+        w.Label4->setForeColour(ToQColor(highest.text));
+        ShowReadouts(w, true);
+        MosaicMenus(w);
+        SetPointer(Pointer::Normal);
+        main.ReadingActive = false;
+        main.LoadBusy = false;
+        break;
+    }
+    case MeshLoadResult::Cancelled: AfterCancel(main, index); break;
+    case MeshLoadResult::Failed: ReportOpenFailure(main, index); break;
+    }
+}
+
+void OpenDroppedSheet(MapMain &main, int slot, const QString &tag)
+{
+    if (!CheckContourInterval(main)) return;
+    frmConter &w = *main.conter;
+    OpenFromSearchWindow(main);
+    switch (OpenSheet(main, slot, tag)) {
+    case MeshLoadResult::Complete: {
+        const Readout highest = HighestLevelReadout(main.Tints, HighestTextRule::ByLevel);
+        w.Label4->setForeColour(ToQColor(highest.text));
+        ShowReadouts(w, true);
+        MosaicMenus(w);
+        SetPointer(Pointer::Normal);
+        w.Label15->setText(kClickToLoad);
+        w.Label15->show();
+        for (ControlLabel *label : w.Label14) label->setEnabled(true);
+        w.cmdRinsetu->setEnabled(true);
+        main.ReadingActive = false;
+        break;
+    }
+    case MeshLoadResult::Cancelled:
+        AfterCancel(main, slot);
+        if (main.SheetsDrawn > 0)
+            ClearOrKeepCanvas(main);
+        else
+            ShowSearchWindow(main);
+        break;
+    case MeshLoadResult::Failed:
+        ReportOpenFailure(main, slot);
+        ShowSearchWindow(main);
+        break;
+    }
+}
+
+void OpenMarkedSheets(MapMain &main)
+{
+    if (!CheckContourInterval(main)) return;
+    frmConter &w = *main.conter;
+    OpenFromSearchWindow(main);
+    const QList<int> cells = main.MarkedCells;
+    for (const int slot : cells) {
+        const QString tag = main.rinsetu != nullptr ? main.rinsetu->Label3[slot]->tag : main.Neighbourhood.Tag(slot);
+        switch (OpenSheet(main, slot, tag)) {
+        case MeshLoadResult::Complete: {
+            const Readout highest = HighestLevelReadout(main.Tints, HighestTextRule::ByLevel);
+            w.Label4->setForeColour(ToQColor(highest.text));
+            break;
+        }
+        case MeshLoadResult::Cancelled:
+            AfterCancel(main, slot);
+            w.Picture9->hide();
+            ClearMarks(main);
+            if (main.SheetsDrawn > 0) {
+                ClearOrKeepCanvas(main);
+                SetPointer(Pointer::Normal);
+            } else {
+                ShowSearchWindow(main);
+            }
+            return;
+        case MeshLoadResult::Failed:
+            // The sheets after it would most likely fail the same way: stop at the first.
+            ReportOpenFailure(main, slot);
+            ShowSearchWindow(main);
+            return;
+        }
+    }
+    ShowReadouts(w, true);
+    MosaicMenus(w);
+    SetPointer(Pointer::Normal);
+    w.cmdRinsetu->setEnabled(true);
+    main.ReadingActive = false;
+}
+
+void PointReadout(MapMain &main, int x, int y)
+{
+    if (main.RangeArmed) return;
+    frmConter &w = *main.conter;
+    const Colour c = w.Picture1->surface().pixel(x, y);
+    std::optional<int32_t> level;
+    LevelSource source = LevelSource::TintTable;
+    if (main.PatternFixed) {
+        source = LevelSource::PatternLevels;
+        if (main.PatternLevelOf) level = main.PatternLevelOf(c);
+    } else {
+        level = TableLevelOf(main.Tints, c);
+    }
+    if (!level) return;
+    Show(w.Label2, PointReadoutFor(c, *level, main.ContourInterval, source));
+}
+
+void StartSearch(MapMain &main)
+{
+    frmConter &w = *main.conter;
+    main.DisableMainMenus();
+    if (!main.PatternOnCanvas) {
+        ClearOrKeepCanvas(main);
+        return;
+    }
+    main.PatternOnCanvas = false;
+    w.Picture6->hide();
+    w.Picture7->hide();
+    w.VScroll1->hide();
+    main.RangeArmed = false;
+    main.PatternFixed = false;
+    w.Picture1->surface().clearBackgroundPicture();
+    w.Picture1->surface().clear();
+    ResetCanvasGeometry(w);
+
+    ResetSearchInterval(main);
+    main.Tints.clear();
+    main.ColourPickArmed = false;
+    main.SheetsDrawn = 0;
+    HidePatternInfo(main);
+
+    EmptyCanvasMenus(w);
+    ShowReadouts(w, false);
+    SetGridTextBlack(w);
+    w.Image1->hide();
+
+    main.ContoursShown = false;
+    main.ContoursAdded = false;
+    // Marks left from before a pattern was loaded would outlive the emptied list.
+    if (main.CentreCode.isEmpty())
+        main.MarkedCells.clear();
+    else
+        ClearMarks(main);
+    main.PatternFileLoaded = false;
+    w.Label15->hide();
+    for (ControlLabel *label : w.Label14) label->show();
+    w.Command1->hide();
+    if (main.searchWindow != nullptr) main.SetWindowTopmost(main.searchWindow, 1);
+}
+
+void cmdRinsetu_Click(MapMain &main)
+{
+    main.conter->ReleaseTitlePictures();
+    StartSearch(main);
+}
+
+void ClearOrKeepCanvas(MapMain &main)
+{
+    frmConter &w = *main.conter;
+    main.PatternFileLoaded = false;
+    const MsgAnswer answer = main.dialogs.Message(
+        QStringLiteral("・現在の画面をチャラにするには　「はい」\r\n\n・別の地図を繋げたりするには　「いいえ」"),
+        MsgButtons::YesNoCancel, MsgIcon::None, QStringLiteral("この画面を消しますか？"));
+
+    if (answer == MsgAnswer::Cancel) {
+        if (main.SheetsDrawn > 0) main.EnableMainMenus();
+        // The canvas is left as it is, so whether it shows contours does not change either.
+        ClearMarks(main);
+        HideSearchWindow(main);
+        return;
+    }
+
+    Surface &canvas = w.Picture1->surface();
+    if (answer == MsgAnswer::No) {
+        if (main.PatternFixed) {
+            w.repaint();
+            w.Image1->hide();
+            w.Picture6->hide();
+            w.Picture7->hide();
+            w.VScroll1->hide();
+            canvas.clear();
+            ResetCanvasGeometry(w);
+        } else {
+            w.Picture1->resizeOuter(604, 484);
+            canvas.clear();
+        }
+        canvas.paint(w.Picture5->surface().snapshot(), 0, 0);
+    } else {
+        main.RangeArmed = false;
+        main.PatternFixed = false;
+        canvas.clear();
+        w.Picture7->hide();
+        w.Picture6->hide();
+        if (w.optWide->isChecked())
+            optKeep_Click(main);
+        else
+            w.optKeep->setChecked(true);
+        w.frmColor->hide();
+        ResetCanvasGeometry(w);
+        ResetSearchInterval(main);
+        main.Tints.clear();
+        main.ColourPickArmed = false;
+        main.SheetsDrawn = 0;
+        HidePatternInfo(main);
+        EmptyCanvasMenus(w);
+        w.HScCont->setValue(10);
+        main.Scale.ContrastFactor = 1.0f;
+        ShowReadouts(w, false);
+        SetGridTextBlack(w);
+        w.Image1->hide();
+        main.Scale.LevelMin = 4000;
+        main.Scale.LevelMax = 0;
+    }
+
+    main.ContoursShown = false;
+    main.ContoursAdded = false;
+    ClearMarks(main);
+    w.Label15->hide();
+    for (ControlLabel *label : w.Label14) label->show();
+    w.Command1->hide();
+    w.Picture9->hide();
+    ShowSearchWindow(main);
+}
+
+void HidePatternInfo(MapMain &main)
+{
+    frmConter &w = *main.conter;
+    for (ControlLabel *label : {w.Label8, w.Label5, w.Label9, w.Label10, w.Label11, w.Label1}) label->hide();
+}
+
+} // namespace kelvara

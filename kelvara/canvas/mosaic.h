@@ -1,0 +1,44 @@
+#pragma once
+// Opening sheets into the 3 x 3 mosaic from the sheet grid and from the search window, the side
+// panel's read-outs, the level under the mouse, restarting the search and wiping or keeping the canvas.
+
+#include "canvas/canvas_procedures.h"
+
+#include <QString>
+
+namespace kelvara {
+
+class MapMain;
+
+inline const QString kMapFolderMessage = QStringLiteral("地図データのフォルダー設定を確認されたし。");
+
+// Reads the sheet named by a cell's Tag into cell slot and draws it, then sets the side panel's
+// lowest level, highest level (text colour left to the caller) and interval read-outs.
+// Cancelled and Failed leave the drawing to the caller.
+MeshLoadResult OpenSheet(MapMain &main, int slot, const QString &name);
+
+// The contour interval of the search window's list, before a sheet is opened from there.
+// False, after the caution box, when no interval is chosen.
+bool CheckContourInterval(MapMain &main);
+
+// Click on Label14(index): loads or redraws one sheet of the grid.
+void Label14_Click(MapMain &main, int index);
+// A search-window cell dropped on the open-maps button: opens that one sheet.
+void OpenDroppedSheet(MapMain &main, int slot, const QString &tag);
+// Double-click on the open-maps button: opens every marked cell in the order of marking.
+void OpenMarkedSheets(MapMain &main);
+
+// Mouse move over the canvas at pixel (x, y): the level under the pointer.
+void PointReadout(MapMain &main, int x, int y);
+
+// mnuBack and cmdRinsetu: resets the canvas, or asks whether to clear it, and shows the search window.
+void StartSearch(MapMain &main);
+void cmdRinsetu_Click(MapMain &main);
+
+// Asks whether to wipe the canvas (Yes), keep the mosaic to join more sheets (No) or go back to it (Cancel).
+void ClearOrKeepCanvas(MapMain &main);
+
+// Hides the six pattern-information labels.
+void HidePatternInfo(MapMain &main);
+
+} // namespace kelvara
