@@ -1,0 +1,221 @@
+#include "core/copy_engine.h"
+
+#include <new>
+
+#include "core/log_merge.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/wininit.h"
+
+namespace setup {
+
+int MakeDirectoryLogged(Script& script, FileSystem& fs, const std::string& path, int n) {
+  if (!fs.CreateFolder(path) && !fs.FolderExists(path)) {
+    size_t slash = path.rfind('\\');
+    if (slash == std::string::npos) return n;
+    n = MakeDirectoryLogged(script, fs, path.substr(0, slash), n);
+    if (!fs.CreateFolder(path)) return n;
+  }
+  script.Write("MakedDirectory", std::to_string(n), path);
+  return n + 1;
+}
+
+namespace {
+
+// 2 when either file cannot be read, else -1, 0, +1 as the source is older,
+// as old or newer than the destination.
+int CompareTimes(FileSystem& fs, const std::string& source, const std::string& destination) {
+  auto s = fs.ReadableWriteTime(source);
+  auto d = fs.ReadableWriteTime(destination);
+  if (!s || !d) return 2;
+  return *s < *d ? -1 : (*s == *d ? 0 : 1);
+}
+
+}  // namespace
+
+CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::string& sourceFolder,
+                               bool copyChecked, bool deleteChecked) {
+  const bool japanese = sys_.Japanese();
+  script_.Write("Check", "Copy", copyChecked ? "2" : "0");
+  script_.Write("Check", "Del", deleteChecked ? "2" : "0");
+  script_.Write("Root", "Named", installFolder);
+
+  int n = MakeDirectoryLogged(script_, fs_, installFolder, 0);
+  for (const std::string& entry : script_.ReadList("MakeDirectory", "", 1)) {
+    std::string folder = !entry.empty() && entry[0] == '%'
+                             ? ExpandVariables(sys_, entry, installFolder)
+                             : JoinPath(installFolder, entry);
+    n = MakeDirectoryLogged(script_, fs_, folder, n);
+  }
+  script_.WriteInt("MakedDirectory", "Count", n);
+
+  reboot_ = script_.ReadInt("CopyFile", "Reboot", 0) != 0;
+  question_ = script_.ReadInt("CopyFile", "Question", 0) != 0;
+  noMoreQuestions_ = false;
+  errorList_ = JoinPath(sourceFolder, "%error.lst");
+
+  const std::vector<std::string> entries = script_.ReadList("CopyFile");
+  std::vector<State> states;
+  try {
+    states.assign(entries.size(), kDone);
+  } catch (const std::bad_alloc&) {
+    ui_.ShowError(Text(Msg::OutOfMemory, japanese), Text(Msg::CopyCaption, japanese));
+    return CopyResult::Done;
+  }
+
+  auto target = [&](const CopyEntry& e) { return ExpandPath(sys_, e.path, installFolder, false); };
+  auto source = [&](const CopyEntry& e) { return JoinPath(sourceFolder, e.path); };
+
+  size_t askLength = 0;
+  for (size_t j = 0; j < entries.size(); ++j) {
+    CopyEntry e = ParseCopyEntry(entries[j]);
+    if (e.skip) continue;
+    std::string destination = target(e), from = source(e);
+    int cmp = CompareTimes(fs_, from, destination);
+    if (cmp <= 0 && e.keepNewer) continue;
+    if (cmp <= 0 && !e.overwriteNewer) {
+      states[j] = kAsk;
+      askLength += destination.size() + 2;
+      continue;
+    }
+    if (!CopyOne(e, from, destination, states[j])) return CopyResult::Stopped;
+  }
+
+  if (askLength != 0) {
+    std::string text = Text(Msg::OverwriteHead, japanese);
+    for (size_t j = 0; j < entries.size(); ++j)
+      if (states[j] == kAsk) text += target(ParseCopyEntry(entries[j])) + "\r\n";
+    text += Text(Msg::OverwriteTail, japanese);
+    bool defaultNo = script_.ReadInt("CopyFile", "DefaultNo", 0) != 0;
+    if (ui_.AskOverwrite(text, script_.ReadString("Setup", "Name"), defaultNo)) {
+      for (size_t j = 0; j < entries.size(); ++j) {
+        if (states[j] != kAsk) continue;
+        CopyEntry e = ParseCopyEntry(entries[j]);
+        if (!CopyOne(e, source(e), target(e), states[j])) return CopyResult::Stopped;
+      }
+    }
+    ui_.RepaintBackground();
+  }
+
+  if (failures_ != 0) {
+    std::string list = fs_.AnsiToUtf8(fs_.ReadFile(errorList_).value_or(""));
+    ui_.ShowFailureList(Text(Msg::FailureListTitle, japanese), list);
+    ui_.RepaintBackground();
+  }
+
+  std::string self = script_.ReadString("CopyFile", "Self");
+  if (script_.ReadInt("Check", "Copy", 0) == 2 && !self.empty()) {
+    std::string destination = JoinPath(installFolder, FileNameOf(self));
+    fs_.CopyOver(self, destination);
+    script_.Write("CopiedFile", std::to_string(logIndex_++), destination);
+  }
+  script_.WriteInt("CopiedFile", "Count", logIndex_ > 0 ? logIndex_ : 1);
+  return CopyResult::Done;
+}
+
+void CopyFileEngine::Log(const CopyEntry& entry, const std::string& destination) {
+  if (entry.log) script_.Write("CopiedFile", std::to_string(logIndex_++), destination);
+}
+
+bool CopyFileEngine::CopyOne(const CopyEntry& entry, const std::string& source,
+                             const std::string& destination, State& state) {
+  uint32_t error = fs_.CopyOver(source, destination);
+  while (error != 0) {
+    if (!question_ || noMoreQuestions_) {
+      if (reboot_)
+        RestartCopy(entry, source, destination, state);
+      else
+        GiveUp(entry, source, destination, error, state);
+      return true;
+    }
+    switch (ui_.AskFailure(destination, sys_.ErrorText(error))) {
+      case FailureAnswer::Retry:
+        error = fs_.CopyOver(source, destination);
+        break;
+      case FailureAnswer::RestartAll:
+        reboot_ = noMoreQuestions_ = true;
+        [[fallthrough]];
+      case FailureAnswer::RestartThis:
+        RestartCopy(entry, source, destination, state);
+        return true;
+      case FailureAnswer::GiveUp:
+        GiveUp(entry, source, destination, error, state);
+        return true;
+      case FailureAnswer::Stop:
+        return false;
+    }
+  }
+  state = kDone;
+  Log(entry, destination);
+  return true;
+}
+
+void CopyFileEngine::RestartCopy(const CopyEntry& entry, const std::string& source,
+                                 const std::string& destination, State& state) {
+  fs_.SetNormalAttributes(destination);
+  uint32_t error = fs_.CopyOver(source, destination);
+  if (error != 0) {
+    if (!CopyAtRestart(source, destination)) {
+      // Nothing was scheduled: the file is given up rather than reported as copied.
+      GiveUp(entry, source, destination, error, state);
+      return;
+    }
+    copiedAtRestart_ = true;
+  }
+  state = kDone;
+  Log(entry, destination);
+}
+
+bool CopyFileEngine::CopyAtRestart(const std::string& source, const std::string& destination) {
+  auto temp = fs_.MakeTempFile(ParentOf(destination), "RBT");
+  if (!temp) return false;
+  // A temporary file without the new content must never replace the destination.
+  if (fs_.CopyOver(source, *temp) != 0 || !ScheduleAtRestart(fs_, sys_, *temp, destination)) {
+    fs_.RemoveFile(*temp);
+    return false;
+  }
+  return true;
+}
+
+void CopyFileEngine::GiveUp(const CopyEntry& entry, const std::string& source,
+                            const std::string& destination, uint32_t error, State& state) {
+  if (entry.ignoreFailure) {
+    state = kDone;
+    return;
+  }
+  ++failures_;
+  state = kFailed;
+  std::string record = source + "\r\n-->" + destination + "\r\n\r\n" + sys_.ErrorText(error) +
+                       "\r\n----------------\r\n";
+  fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
+}
+
+FinishResult FinishCopy(Script& script, FileSystem& fs, const std::string& selfProgram,
+                        bool copiedAtRestart) {
+  FinishResult result;
+  const std::string named = script.ReadString("Root", "Named");
+  const bool noUninstall = script.ReadInt("Setup", "NoUninstall", 0) != 0;
+  const std::string program = JoinPath(named, "Setup.exe");
+  if (!noUninstall) fs.CopyOver(selfProgram, program);
+  if (copiedAtRestart) result.rebootInstance = program;
+
+  const std::string scriptTarget = JoinPath(named, "Setup.ini");
+  if (fs.FileExists(scriptTarget)) {
+    Script installed(fs, scriptTarget);
+    if (noUninstall) {
+      MergeLogList(script, installed, "MakedDirectory");
+      MergeLogList(script, installed, "CopiedFile");
+      return result;
+    }
+    MergeLogList(installed, script, "MakedDirectory");
+    MergeLogList(installed, script, "CopiedFile");
+  } else if (noUninstall) {
+    return result;
+  }
+  script.Flush();
+  script.SaveAs(scriptTarget);
+  return result;
+}
+
+}  // namespace setup

@@ -1,0 +1,55 @@
+#include "core/install_folder.h"
+
+#include "core/text.h"
+
+namespace setup {
+
+std::string ProposeFolder(SystemInfo& sys, std::string_view rootName) {
+  if (rootName.size() > 1 && rootName[0] == '%') {
+    size_t close = rootName.find('%', 1);
+    if (close != std::string_view::npos) {
+      std::string_view name = rootName.substr(1, close - 1);
+      std::optional<std::string> folder;
+      if (EqualsNoCase(name, "system")) folder = sys.SystemFolder();
+      if (EqualsNoCase(name, "windows")) folder = sys.WindowsFolder();
+      if (EqualsNoCase(name, "desktop")) folder = sys.DesktopFolder();
+      if (EqualsNoCase(name, "programs")) folder = sys.ProgramFilesDir().value_or(sys.WindowsFolder());
+      if (folder) {
+        std::string_view rest = rootName.substr(close + 1);
+        if (!folder->empty() && folder->back() == '\\' && !rest.empty() && rest[0] == '\\')
+          rest.remove_prefix(1);
+        return *folder + std::string(rest);
+      }
+    }
+  }
+  std::string system = sys.SystemFolder();
+  size_t slash = system.find('\\');
+  std::string root = slash == std::string::npos ? system + "\\" : system.substr(0, slash + 1);
+  return root + std::string(rootName);
+}
+
+std::string AppendNameUnlessPresent(std::string_view chosen, std::string_view name) {
+  size_t at = FindNoCase(chosen, name);
+  if (!name.empty() && at != std::string_view::npos && at + name.size() == chosen.size())
+    return std::string(chosen);
+  return JoinPath(chosen, name);
+}
+
+std::string FolderOfUninstallString(std::string_view command) {
+  std::string_view path = command;
+  if (!path.empty() && path[0] == '"') {
+    path.remove_prefix(1);
+    path = path.substr(0, path.find('"'));
+  }
+  return ParentOf(path);
+}
+
+std::string MakeUninstallString(std::string_view rootNamed, bool uninstallWord) {
+  // Quoted: an unquoted path with blanks would let the system try shorter
+  // program names first.
+  std::string command = "\"" + JoinPath(rootNamed, "Setup.exe") + "\"";
+  if (uninstallWord) command += " uninstall";
+  return command;
+}
+
+}  // namespace setup

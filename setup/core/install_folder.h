@@ -1,0 +1,26 @@
+// The install folder the main dialog proposes, and the rule for folders
+// chosen in the folder browsers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/platform.h"
+
+namespace setup {
+
+// The folder proposed from [Root] Name ("%programs%\App", "App" ...).
+std::string ProposeFolder(SystemInfo& sys, std::string_view rootName);
+
+// Appends name unless its first occurrence in chosen is at its very end.
+std::string AppendNameUnlessPresent(std::string_view chosen, std::string_view name);
+
+// The install folder recorded in an uninstall command: the text before the
+// last backslash of the program path (quotes and arguments removed).
+std::string FolderOfUninstallString(std::string_view command);
+
+// The uninstall command written for an install folder.
+std::string MakeUninstallString(std::string_view rootNamed, bool uninstallWord);
+
+}  // namespace setup

@@ -1,0 +1,85 @@
+#include "core/messages.h"
+
+#include "core/resource_ids.h"
+
+namespace setup {
+
+namespace {
+
+struct Pair {
+  const char* japanese;
+  const char* english;
+};
+
+Pair Lookup(Msg msg) {
+  switch (msg) {
+    case Msg::DefaultTitle: return {"Install", "Install"};
+    case Msg::InstallerPackage: return {"インストーラー", "Installer"};
+    case Msg::FolderToVersionUp: return {"(&F)バージョンアップ先", "&Folder to version up"};
+    case Msg::Installed: return {"インストール済です．", "Installed"};
+    case Msg::Uninstall: return {"アンインストール", "Uninstall"};
+    case Msg::InstallToTitle: return {"ｲﾝｽﾄｰﾙ先の指定", "Install to..."};
+    case Msg::StatusCopying: return {"ファイルをコピーしています．", "Copying files..."};
+    case Msg::StatusSystemSetup: return {"システムの設定をしています．", "System setup..."};
+    case Msg::StatusCompleted: return {"終了しました．", "Completed."};
+    case Msg::CopyAborted:
+      return {"指示により中断しました\r\n\r\nインストールは行いません",
+              "Aborted by user.\r\n\r\nStop install too."};
+    case Msg::CopyCaption: return {"ファイルコピー", "Copy files"};
+    case Msg::OverwriteHead:
+      return {"以下のファイルは新しいものが存在します．\r\n\r\n", "New file exist...\r\n\r\n"};
+    case Msg::OverwriteTail: return {"\r\n上書きしますか？", "\r\nOverwrite?"};
+    case Msg::OutOfMemory: return {"メモリを確保できませんでした", "Could not keep memory."};
+    case Msg::FailureListTitle:
+      return {"以下のファイルはコピーできませんでした", "Could not copy these..."};
+    case Msg::FailureListContinue: return {"継続(&C)", "&Continue"};
+    case Msg::RestartAfterCopy:
+      return {"いくつかのファイルは\n再起動後に有効になります\n\n今すぐ再起動しますか？",
+              "Some files will be enabled\nafter reboot.\n\nReboot now?"};
+    case Msg::RestartAfterDelete:
+      return {"いくつかのファイルは\n再起動後に削除されます\n\n今すぐ再起動しますか？",
+              "Some files will delete\nafter reboot.\n\nReboot now?"};
+  }
+  return {"", ""};
+}
+
+constexpr ControlText kMainEnglish[] = {
+    {IDC_STATUS, "&Folder to install..."},
+    {IDC_MENU, "&Menu"},
+    {IDC_DESKTOP, "Short&Cut"},
+    {IDC_STARTUP, "&Startup"},
+    {IDC_EXT, "&Associate ext."},
+    {IDC_SENDTO, "Send &To"},
+    {IDC_COPY, "Co&py"},
+    {IDC_DELETE, "&Delete after..."},
+    {1, "OK"},
+    {2, "Cancel"},
+    {IDC_README, "Readme"},
+};
+
+constexpr ControlText kFailureEnglish[] = {
+    {IDC_FAIL_RETRY, "Retry"},
+    {IDC_FAIL_REBOOT_GROUP, "Reboot copy"},
+    {IDC_FAIL_REBOOT_THIS, "this"},
+    {IDC_FAIL_REBOOT_ALL, "after all"},
+    {IDC_FAIL_GIVEUP_GROUP, "Give up"},
+    {IDC_FAIL_GIVEUP_THIS, "this"},
+    {IDC_FAIL_STOP, "Stop install"},
+};
+
+}  // namespace
+
+std::string Text(Msg msg, bool japanese) {
+  Pair p = Lookup(msg);
+  return japanese ? p.japanese : p.english;
+}
+
+std::string MenuBrowserTitle(std::string_view menuName, bool japanese) {
+  std::string name(menuName);
+  return japanese ? "ﾒﾆｭｰ \"" + name + "\" の作成位置" : "Where \"" + name + "\" is ?";
+}
+
+std::span<const ControlText> MainDialogEnglish() { return kMainEnglish; }
+std::span<const ControlText> CopyFailureEnglish() { return kFailureEnglish; }
+
+}  // namespace setup

@@ -1,0 +1,87 @@
+#include "core/script.h"
+
+#include <climits>
+
+#include "core/text.h"
+
+namespace setup {
+
+std::optional<int> LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long value = 0;
+  size_t digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+    if (value < INT_MAX) value = value * 10 + (text[i] - '0');
+  if (digits == 0) return std::nullopt;
+  if (value > INT_MAX) value = INT_MAX;
+  return static_cast<int>(negative ? -value : value);
+}
+
+int ParsePageId(std::string_view text) {
+  std::string t = Trim(text);
+  if (EqualsNoCase(t, "install")) return kPageInstall;
+  if (EqualsNoCase(t, "versionup")) return kPageVersionUp;
+  if (EqualsNoCase(t, "uninstall")) return kPageUninstall;
+  if (EqualsNoCase(t, "none")) return kPageNone;
+  return LeadingNumber(t).value_or(0);
+}
+
+Script::Script(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+  if (auto bytes = fs_.ReadFile(path_)) text_ = ProfileText(fs_.AnsiToUtf8(*bytes));
+}
+
+bool Script::Has(std::string_view section, std::string_view key) const {
+  return text_.Get(section, key).has_value();
+}
+
+std::string Script::ReadString(std::string_view section, std::string_view key,
+                               std::string_view def, size_t max) const {
+  auto value = text_.Get(section, key);
+  return TruncateChars(value ? *value : def, max);
+}
+
+int Script::ReadInt(std::string_view section, std::string_view key, int def) const {
+  auto value = text_.Get(section, key);
+  if (!value) return def;
+  return LeadingNumber(*value).value_or(def);
+}
+
+OptionState Script::ReadOption(std::string_view key) const {
+  int v = ReadInt("Check", key, 0);
+  if (v <= 0) return OptionState::NotOffered;
+  if (v >= 3) return OptionState::Applied;
+  return static_cast<OptionState>(v);
+}
+
+std::vector<std::string> Script::ReadList(std::string_view section, std::string_view prefix,
+                                          int first, size_t max) const {
+  std::vector<std::string> out;
+  for (int n = first;; ++n) {
+    auto value = text_.Get(section, std::string(prefix) + std::to_string(n));
+    if (!value) break;
+    out.push_back(TruncateChars(*value, max));
+  }
+  return out;
+}
+
+void Script::Write(std::string_view section, std::string_view key, std::string_view value) {
+  text_.Set(section, key, value);
+  dirty_ = true;
+  Flush();
+}
+
+void Script::WriteInt(std::string_view section, std::string_view key, int value) {
+  Write(section, key, std::to_string(value));
+}
+
+void Script::Flush() {
+  if (dirty_ && SaveAs(path_)) dirty_ = false;
+}
+
+bool Script::SaveAs(const std::string& path) const {
+  return fs_.WriteFile(path, fs_.Utf8ToAnsi(text_.Text()));
+}
+
+}  // namespace setup

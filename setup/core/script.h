@@ -1,0 +1,62 @@
+// The installer's script and log file: a profile file in the system code
+// page. Every write goes to the file at once, so a log written while copying
+// survives an interrupted run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform.h"
+#include "core/profile.h"
+
+namespace setup {
+
+inline constexpr size_t kStringLimit = 259;
+
+// The option values of [Check].
+enum class OptionState { NotOffered = 0, Unchecked = 1, Checked = 2, Applied = 3 };
+
+// Page numbers of the readme: the four words or a decimal number.
+int ParsePageId(std::string_view text);
+inline constexpr int kPageInstall = -1;
+inline constexpr int kPageVersionUp = -2;
+inline constexpr int kPageUninstall = -3;
+inline constexpr int kPageNone = -4;
+
+// Leading decimal number (optionally negative) of the text, or nullopt.
+std::optional<int> LeadingNumber(std::string_view text);
+
+class Script {
+ public:
+  // Reads the file; a missing or unreadable file is an empty script.
+  Script(FileSystem& fs, std::string path);
+
+  const std::string& Path() const { return path_; }
+
+  bool Has(std::string_view section, std::string_view key) const;
+  // At most max characters; def when missing.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view def = "", size_t max = kStringLimit) const;
+  int ReadInt(std::string_view section, std::string_view key, int def) const;
+  OptionState ReadOption(std::string_view key) const;
+
+  // Keys prefix+first, prefix+first+1 ... up to the first missing one.
+  std::vector<std::string> ReadList(std::string_view section, std::string_view prefix = "",
+                                    int first = 0, size_t max = kStringLimit) const;
+
+  void Write(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInt(std::string_view section, std::string_view key, int value);
+  // Writes the file if an earlier write did not reach it.
+  void Flush();
+  // Writes the whole script to another file; false on failure.
+  bool SaveAs(const std::string& path) const;
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  ProfileText text_;
+  bool dirty_ = false;
+};
+
+}  // namespace setup

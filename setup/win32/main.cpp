@@ -1,0 +1,75 @@
+// Program start of the installer: command-line modes, the background window
+// and its message loop.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "core/command_line.h"
+#include "core/resource_ids.h"
+#include "core/text.h"
+#include "win32/main_dialog.h"
+#include "win32/restart.h"
+#include "win32/win_platform.h"
+#include "win32/win_text.h"
+
+namespace {
+
+constexpr UINT_PTR kStartTimer = 1;
+constexpr UINT kStartDelayMs = 2000;
+
+setup::win::StartContext g_context;
+
+INT_PTR CALLBACK BackgroundProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetTimer(window, kStartTimer, kStartDelayMs, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      if (wParam != kStartTimer) break;
+      KillTimer(window, kStartTimer);
+      InvalidateRect(window, nullptr, FALSE);
+      UpdateWindow(window);
+      g_context.background = window;
+      setup::win::RunMainDialog(g_context);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+  g_context.programPath = setup::win::ProgramPath();
+  if (g_context.programPath.empty()) return 1;
+  g_context.scriptPath = setup::JoinPath(setup::ParentOf(g_context.programPath), "Setup.ini");
+  g_context.commandLine = setup::ParseCommandLine(setup::win::Utf8(commandLine));
+
+  switch (g_context.commandLine.mode) {
+    case setup::StartMode::Reboot:
+      return setup::win::RunRebootInstance(g_context.scriptPath);
+    case setup::StartMode::Remove:
+      // Removing the installed copy belongs to the uninstaller, which this
+      // program does not contain yet.
+      return 0;
+    case setup::StartMode::Normal:
+      break;
+  }
+
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+  HWND background = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_BACKGROUND), nullptr,
+                                       BackgroundProc, 0);
+  if (background) {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (IsDialogMessageW(background, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    DestroyWindow(background);
+  }
+  CoUninitialize();
+  return 0;
+}

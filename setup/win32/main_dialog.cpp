@@ -1,0 +1,410 @@
+#include "win32/main_dialog.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <memory>
+
+#include "core/copy_engine.h"
+#include "core/dialog_layout.h"
+#include "core/install_folder.h"
+#include "core/messages.h"
+#include "core/resource_ids.h"
+#include "core/script.h"
+#include "core/text.h"
+#include "win32/copy_dialogs.h"
+#include "win32/restart.h"
+#include "win32/win_platform.h"
+#include "win32/win_text.h"
+
+namespace setup::win {
+
+namespace {
+
+constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr int kOptionRows[5] = {IDC_MENU, IDC_DESKTOP, IDC_STARTUP, IDC_EXT, IDC_SENDTO};
+constexpr int kInstallControls[] = {IDC_FOLDER, IDC_MENU,          IDC_DESKTOP, IDC_STARTUP, IDC_EXT,
+                                    IDC_SENDTO, IDC_PACKAGE_GROUP, IDC_COPY,    IDC_DELETE};
+constexpr UINT kPauseMs = 500;
+
+class MainDialog {
+ public:
+  explicit MainDialog(const StartContext& context)
+      : context_(context), script_(fs_, context.scriptPath), japanese_(sys_.Japanese()) {}
+  ~MainDialog() {
+    if (largeIcon_) DestroyIcon(largeIcon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+  }
+
+  int setupMode() const { return setupMode_; }
+
+  static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+  void Show(int id, bool visible) { ShowWindow(Item(id), visible ? SW_SHOW : SW_HIDE); }
+  bool IsChecked(int id) const { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
+  void Check(int id, bool on) { CheckDlgButton(dialog_, id, on ? BST_CHECKED : BST_UNCHECKED); }
+  void PostClick(int id) { PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)Item(id)); }
+  void SetStatus(Msg msg) {
+    SetWindowTextUtf8(Item(IDC_STATUS), Text(msg, japanese_));
+    UpdateWindow(dialog_);
+  }
+  void HideAndPause(int id) {
+    Show(id, false);
+    UpdateWindow(dialog_);
+    Sleep(kPauseMs);
+  }
+  RECT ClientRectOf(int id) const {
+    RECT r;
+    GetWindowRect(Item(id), &r);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  void MoveUp(int id, int pixels) {
+    RECT r = ClientRectOf(id);
+    SetWindowPos(Item(id), nullptr, r.left, r.top - pixels, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  }
+
+  void OnInit();
+  void FindEarlierInstallation();
+  void EnterInstalledMode();
+  void ApplyOptions();
+  void OnCommand(int id);
+  void BrowseInstallFolder();
+  void BrowseMenuFolder();
+  void InstallSequence();
+  void WriteUninstallEntry();
+  void SetRootNameVariable(const std::string& folder) {
+    SetEnvironmentVariableW(L"RootName", Wide(folder).c_str());
+  }
+
+  const StartContext& context_;
+  WinFileSystem fs_;
+  WinSystem sys_;
+  Script script_;
+  bool japanese_;
+  HWND dialog_ = nullptr;
+  HICON largeIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  int setupMode_ = 0;
+  int pageId_ = kPageInstall;
+  bool versionUp_ = false;
+  std::string proposal_;
+  std::string earlierScript_;
+  bool running_ = false;
+};
+
+INT_PTR CALLBACK MainDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<MainDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      self = reinterpret_cast<MainDialog*>(lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      self->dialog_ = dialog;
+      self->OnInit();
+      return FALSE;  // focus already set
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(dialog, &ps);
+      if (self && self->largeIcon_) {
+        RECT r = self->ClientRectOf(IDC_ICON_FRAME);
+        DrawIconEx(dc, r.left, r.top, self->largeIcon_, 0, 0, 0, nullptr, DI_NORMAL);
+      }
+      EndPaint(dialog, &ps);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (self && HIWORD(wParam) == BN_CLICKED) self->OnCommand(LOWORD(wParam));
+      return TRUE;
+    case WM_CLOSE:
+      if (self && !self->running_) self->OnCommand(IDCANCEL);
+      return TRUE;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+void MainDialog::OnInit() {
+  if (!japanese_)
+    for (const auto& c : MainDialogEnglish()) SetDlgItemTextW(dialog_, c.id, Wide(c.english).c_str());
+  SetWindowPos(dialog_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowTextUtf8(dialog_, script_.ReadString("Setup", "Name", Text(Msg::DefaultTitle, japanese_)));
+
+  std::string iconFile = script_.ReadString("Desktop", "Icon");
+  if (!iconFile.empty()) {
+    ExtractIconExW(Wide(iconFile).c_str(), script_.ReadInt("Check", "IconNo", 0), &largeIcon_,
+                   &smallIcon_, 1);
+    if (largeIcon_) SendMessageW(dialog_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
+  }
+
+  FindEarlierInstallation();
+  if (proposal_.empty()) proposal_ = ProposeFolder(sys_, script_.ReadString("Root", "Name"));
+  script_.Write("Root", "Name", LastComponent(proposal_));
+  SetWindowTextUtf8(Item(IDC_FOLDER), proposal_);
+  SetRootNameVariable(proposal_);
+
+  if (script_.ReadInt("CopiedFile", "Count", 0) != 0) {
+    EnterInstalledMode();
+  } else {
+    std::string self = script_.ReadString("CopyFile", "Self");
+    SetWindowTextUtf8(Item(IDC_PACKAGE_GROUP),
+                      self.empty() ? Text(Msg::InstallerPackage, japanese_) : FileNameOf(self));
+    if (versionUp_) {
+      pageId_ = kPageVersionUp;
+      SetWindowTextUtf8(Item(IDC_STATUS), Text(Msg::FolderToVersionUp, japanese_));
+    }
+  }
+  script_.Flush();
+
+  // The readme window comes with the painted pages; until then its button stays hidden.
+  Show(IDC_README, false);
+  if (script_.ReadInt("Go", "Agree", 0) != 0) script_.Write("Readme", "Done", "1");
+
+  ApplyOptions();
+  if (context_.commandLine.uninstallWord) {
+    Check(IDC_COPY, true);
+    PostClick(IDC_COPY);
+  }
+  if (script_.ReadInt("Setup", "Auto", 0) != 0) {
+    for (int id : {IDOK, IDCANCEL, IDC_README, IDC_ICON_FRAME, IDC_BROWSE_FOLDER}) Show(id, false);
+    PostClick(IDOK);
+  }
+  SetFocus(Item(IDOK));
+}
+
+void MainDialog::FindEarlierInstallation() {
+  std::string rootName = script_.ReadString("Root", "Name");
+  if (rootName.empty()) return;
+  auto command = ReadRegistryString(HKEY_LOCAL_MACHINE,
+                                    std::string(kUninstallKey) + "\\" + LastComponent(rootName),
+                                    "UninstallString");
+  if (!command) return;
+  versionUp_ = true;
+  proposal_ = FolderOfUninstallString(*command);
+  earlierScript_ = JoinPath(proposal_, "Setup.ini");
+}
+
+void MainDialog::EnterInstalledMode() {
+  setupMode_ = 1;
+  script_.Write("Check", "Copy", "1");
+  script_.Write("Check", "Del", "0");
+  Show(IDC_BROWSE_FOLDER, false);
+  pageId_ = kPageUninstall;
+  SetWindowTextUtf8(Item(IDC_STATUS), Text(Msg::Installed, japanese_));
+  RECT row = ClientRectOf(IDC_MENU), box = ClientRectOf(IDC_COPY), group = ClientRectOf(IDC_PACKAGE_GROUP);
+  // Widened to the group's right edge: the caption is longer than "Copy".
+  SetWindowPos(Item(IDC_COPY), nullptr, box.left, row.top, group.right - box.left,
+               box.bottom - box.top, SWP_NOZORDER);
+  SetWindowTextUtf8(Item(IDC_COPY), Text(Msg::Uninstall, japanese_));
+  Show(IDC_PACKAGE_GROUP, false);
+  if (script_.ReadInt("Del", "Auto", 0) == 0 && script_.ReadInt("Del", "Checked", 0) != 0) {
+    Check(IDC_COPY, true);
+    PostClick(IDC_COPY);
+  }
+  SendMessageW(Item(IDC_FOLDER), EM_SETREADONLY, TRUE, 0);
+  script_.Write("Setup", "Auto", "0");
+}
+
+void MainDialog::ApplyOptions() {
+  OptionStates s;
+  s.menu = script_.ReadOption("Menu");
+  s.desktop = script_.ReadOption("Desktop");
+  s.startup = script_.ReadOption("Startup");
+  s.ext = script_.ReadOption("Ext");
+  s.send = script_.ReadOption("Send");
+  s.copy = script_.ReadOption("Copy");
+  s.del = script_.ReadOption("Del");
+  if (versionUp_) {
+    Script earlier(fs_, earlierScript_);
+    auto merge = [&](OptionState& v, const char* key) { v = MergeEarlierOption(v, earlier.ReadInt("Check", key, 0)); };
+    merge(s.menu, "Menu");
+    merge(s.desktop, "Desktop");
+    merge(s.startup, "Startup");
+    merge(s.ext, "Ext");
+    merge(s.send, "Send");
+    std::string named = earlier.ReadString("Menu", "Named");
+    if (!named.empty()) script_.Write("Menu", "Change", named);
+  }
+  const bool autoStart = script_.ReadInt("Setup", "Auto", 0) != 0;
+  LayoutPlan plan = PlanLayout(s, setupMode_ == 1, autoStart);
+
+  const int pitch = ClientRectOf(IDC_DESKTOP).top - ClientRectOf(IDC_MENU).top;
+  for (int i = 0; i < 5; ++i) {
+    Show(kOptionRows[i], plan.rows[i].visible);
+    Check(kOptionRows[i], plan.rows[i].checked);
+    MoveUp(kOptionRows[i], plan.rows[i].shiftUp * pitch);
+  }
+  Show(IDC_BROWSE_MENU, plan.menuButtonVisible);
+  Show(IDC_COPY, plan.copy.visible);
+  Check(IDC_COPY, plan.copy.checked);
+  Show(IDC_DELETE, plan.del.visible);
+  Check(IDC_DELETE, plan.del.checked);
+  if (setupMode_ != 1) {
+    Show(IDC_PACKAGE_GROUP, plan.groupVisible);
+    MoveUp(IDC_DELETE, plan.del.shiftUp * pitch);
+    RECT g = ClientRectOf(IDC_PACKAGE_GROUP);
+    SetWindowPos(Item(IDC_PACKAGE_GROUP), nullptr, 0, 0, g.right - g.left,
+                 g.bottom - g.top - plan.groupShorter * pitch, SWP_NOMOVE | SWP_NOZORDER);
+  }
+  for (int id : {IDOK, IDCANCEL, IDC_README, IDC_ICON_FRAME}) MoveUp(id, plan.buttonsUp * pitch);
+  RECT w;
+  GetWindowRect(dialog_, &w);
+  SetWindowPos(dialog_, nullptr, 0, 0, w.right - w.left, w.bottom - w.top - plan.dialogShorter * pitch,
+               SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void MainDialog::OnCommand(int id) {
+  switch (id) {
+    case IDC_MENU:
+      Show(IDC_BROWSE_MENU, IsChecked(IDC_MENU));
+      break;
+    case IDC_COPY:
+      if (setupMode_ != 0) {
+        bool uninstall = IsChecked(IDC_COPY);
+        for (int row : {IDC_MENU, IDC_DESKTOP, IDC_STARTUP, IDC_EXT, IDC_SENDTO, IDC_BROWSE_MENU})
+          EnableWindow(Item(row), !uninstall);
+        if (uninstall && context_.commandLine.uninstallWord) PostClick(IDOK);
+      }
+      break;
+    case IDC_BROWSE_FOLDER:
+      BrowseInstallFolder();
+      break;
+    case IDC_BROWSE_MENU:
+      BrowseMenuFolder();
+      break;
+    case IDCANCEL:
+      if (running_) break;
+      script_.Write("Menu", "Change", "");
+      EndDialog(dialog_, 0);
+      break;
+    case IDOK:
+      if (running_) break;
+      running_ = true;
+      for (int hide : {IDOK, IDCANCEL, IDC_README, IDC_BROWSE_MENU, IDC_BROWSE_FOLDER}) Show(hide, false);
+      // The uninstall sequence is not part of this program yet: with the
+      // Uninstall box checked nothing is changed.
+      if (!(setupMode_ == 1 && IsChecked(IDC_COPY))) InstallSequence();
+      script_.Flush();
+      EndDialog(dialog_, 1);
+      break;
+  }
+}
+
+int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED && data)
+    SendMessageW(window, BFFM_SETSELECTIONW, TRUE, data);
+  return 0;
+}
+
+std::string BrowseForFolder(HWND owner, const std::string& title, const std::string& start,
+                            LPITEMIDLIST root) {
+  std::wstring wideTitle = Wide(title), wideStart = Wide(start);
+  BROWSEINFOW info{};
+  info.hwndOwner = owner;
+  info.pidlRoot = root;
+  info.lpszTitle = wideTitle.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  info.lpfn = BrowseCallback;
+  info.lParam = reinterpret_cast<LPARAM>(wideStart.c_str());
+  LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
+  if (!chosen) return {};
+  wchar_t path[MAX_PATH] = {};
+  bool ok = SHGetPathFromIDListW(chosen, path);
+  CoTaskMemFree(chosen);
+  return ok ? Utf8(path) : std::string();
+}
+
+void MainDialog::BrowseInstallFolder() {
+  std::string chosen = BrowseForFolder(dialog_, Text(Msg::InstallToTitle, japanese_),
+                                       WindowText(Item(IDC_FOLDER)), nullptr);
+  if (chosen.empty()) return;
+  std::string folder = AppendNameUnlessPresent(chosen, script_.ReadString("Root", "Name"));
+  SetWindowTextUtf8(Item(IDC_FOLDER), folder);
+  SetRootNameVariable(folder);
+}
+
+void MainDialog::BrowseMenuFolder() {
+  std::string name = script_.ReadString("Menu", "Name");
+  if (name.empty()) return;
+  Script installed(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini"));
+  std::string start = installed.ReadString("Menu", "Named");
+  if (start.empty()) start = script_.ReadString("Menu", "Named");
+  LPITEMIDLIST programs = nullptr;
+  SHGetSpecialFolderLocation(dialog_, CSIDL_PROGRAMS, &programs);
+  std::string chosen = BrowseForFolder(dialog_, MenuBrowserTitle(name, japanese_), start, programs);
+  if (programs) CoTaskMemFree(programs);
+  if (chosen.empty()) return;
+  script_.Write("Menu", "Change", AppendNameUnlessPresent(chosen, name));
+}
+
+void MainDialog::InstallSequence() {
+  // A menu folder chosen with "..." replaces the recorded one; an empty
+  // choice keeps what the script's author wrote.
+  std::string change = script_.ReadString("Menu", "Change");
+  if (!change.empty()) script_.Write("Menu", "Named", change);
+  script_.Write("Menu", "Change", "");
+  for (int id : kInstallControls) EnableWindow(Item(id), FALSE);
+
+  bool copiedAtRestart = false;
+  if (script_.ReadInt("CopiedFile", "Count", 0) == 0) {
+    SetStatus(Msg::StatusCopying);
+    WinCopyUi ui(dialog_, context_.background, japanese_);
+    CopyFileEngine engine(script_, fs_, sys_, ui);
+    CopyResult result = engine.Run(WindowText(Item(IDC_FOLDER)), CurrentFolder(), IsChecked(IDC_COPY),
+                                   IsChecked(IDC_DELETE));
+    if (result == CopyResult::Stopped) {
+      MessageBoxW(dialog_, Wide(Text(Msg::CopyAborted, japanese_)).c_str(),
+                  Wide(Text(Msg::CopyCaption, japanese_)).c_str(), MB_OK | MB_ICONERROR);
+      return;
+    }
+    copiedAtRestart = engine.CopiedAtRestart();
+  }
+  HideAndPause(IDC_FOLDER);
+  SetStatus(Msg::StatusSystemSetup);
+
+  WriteUninstallEntry();
+
+  FinishResult finish = FinishCopy(script_, fs_, context_.programPath, copiedAtRestart);
+  if (finish.rebootInstance) StartSecondProcess(*finish.rebootInstance, "reboot", SW_SHOWNORMAL);
+
+  Show(IDC_COPY, false);
+  Show(IDC_DELETE, false);
+  HideAndPause(IDC_PACKAGE_GROUP);
+  SetStatus(Msg::StatusCompleted);
+  Sleep(1000);
+}
+
+void MainDialog::WriteUninstallEntry() {
+  std::string rootName = script_.ReadString("Root", "Name");
+  if (script_.ReadInt("Setup", "NoUninstall", 0) != 0 || rootName.empty()) return;
+  HKEY key;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(std::string(kUninstallKey) + "\\" + rootName).c_str(), 0,
+                      nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  auto set = [key](const wchar_t* name, const std::string& value) {
+    std::wstring w = Wide(value);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(w.c_str()),
+                   static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)));
+  };
+  std::string name = script_.ReadString("Setup", "Name");
+  if (!name.empty()) set(L"DisplayName", name);
+  std::string named = script_.ReadString("Root", "Named");
+  if (!named.empty())
+    set(L"UninstallString", MakeUninstallString(named, script_.ReadInt("Del", "Auto", 0) != 0));
+  RegFlushKey(key);
+  RegCloseKey(key);
+}
+
+}  // namespace
+
+int RunMainDialog(const StartContext& context) {
+  auto dialog = std::make_unique<MainDialog>(context);
+  DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAIN), context.background,
+                  MainDialog::Proc, reinterpret_cast<LPARAM>(dialog.get()));
+  return dialog->setupMode();
+}
+
+}  // namespace setup::win

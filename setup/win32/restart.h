@@ -1,0 +1,23 @@
+// Second processes of the installer and the restart after files were
+// scheduled for the next system start.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/messages.h"
+
+namespace setup::win {
+
+// Starts program with the word as a process that runs after the caller: it is
+// created suspended at idle priority while the caller raises its own.
+bool StartSecondProcess(const std::string& program, const std::string& word, int showState);
+
+// Asks the system-modal restart question; Yes restarts politely.
+void AskRestart(Msg question, const std::string& caption, bool japanese);
+
+// The process started with the word "reboot": waits, then asks.
+int RunRebootInstance(const std::string& scriptPath);
+
+}  // namespace setup::win

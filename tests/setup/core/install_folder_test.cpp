@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "core/fake_platform.h"
+#include "core/install_folder.h"
+
+namespace setup {
+namespace {
+
+TEST(InstallFolder, Proposal) {
+  testing::FakeSystem sys;
+  EXPECT_EQ(ProposeFolder(sys, "%programs%\\Kel"), "C:\\Program Files\\Kel");
+  EXPECT_EQ(ProposeFolder(sys, "%windows%\\Kel"), "C:\\WINDOWS\\Kel");
+  EXPECT_EQ(ProposeFolder(sys, "Kel"), "C:\\Kel");
+  EXPECT_EQ(ProposeFolder(sys, "%temp%\\Kel"), "C:\\%temp%\\Kel");
+  sys.programFiles = "D:\\";
+  EXPECT_EQ(ProposeFolder(sys, "%programs%\\Kel"), "D:\\Kel");
+  sys.programFiles.reset();
+  EXPECT_EQ(ProposeFolder(sys, "%PROGRAMS%\\Kel"), "C:\\WINDOWS\\Kel");
+}
+
+TEST(InstallFolder, BrowserAppendsTheNameOnce) {
+  EXPECT_EQ(AppendNameUnlessPresent("D:\\Tools", "Kel"), "D:\\Tools\\Kel");
+  EXPECT_EQ(AppendNameUnlessPresent("D:\\Tools\\Kel", "Kel"), "D:\\Tools\\Kel");
+  EXPECT_EQ(AppendNameUnlessPresent("D:\\", "Kel"), "D:\\Kel");
+  // Only the first occurrence counts.
+  EXPECT_EQ(AppendNameUnlessPresent("D:\\Kel\\Kel", "Kel"), "D:\\Kel\\Kel\\Kel");
+}
+
+TEST(InstallFolder, UninstallString) {
+  EXPECT_EQ(MakeUninstallString("C:\\Program Files\\Kel", false),
+            "\"C:\\Program Files\\Kel\\Setup.exe\"");
+  EXPECT_EQ(MakeUninstallString("C:\\Kel\\", true), "\"C:\\Kel\\Setup.exe\" uninstall");
+  EXPECT_EQ(FolderOfUninstallString("\"C:\\Program Files\\Kel\\Setup.exe\" uninstall"),
+            "C:\\Program Files\\Kel");
+  EXPECT_EQ(FolderOfUninstallString("C:\\Kel\\Setup.exe uninstall"), "C:\\Kel");
+}
+
+}  // namespace
+}  // namespace setup

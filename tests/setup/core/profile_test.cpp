@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "core/fake_platform.h"
+#include "core/profile.h"
+#include "core/script.h"
+
+namespace setup {
+namespace {
+
+const char kScript[] =
+    "; comment line\r\n"
+    "[Setup]\r\n"
+    "Name = My App \r\n"
+    "Quoted=\"  spaced  \"\r\n"
+    "Single='x'\r\n"
+    "Half=\"open\r\n"
+    "Empty=\r\n"
+    "name=second wins never\r\n"
+    "[ check ]\r\n"
+    "Menu=2\r\n"
+    "Copy= 3abc\r\n"
+    "Del=abc\r\n"
+    "Neg=-4\r\n"
+    "[CopyFile]\r\n"
+    "0=a.txt\r\n"
+    "1=b.txt\r\n"
+    "3=d.txt\r\n"
+    "[setup]\r\n"
+    "Auto=1\r\n";
+
+TEST(Profile, ReadsWithTheWindowsRules) {
+  ProfileText p(kScript);
+  struct {
+    const char *section, *key;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"Setup", "Name", "My App"},       // trimmed
+      {"SETUP", "NAME", "My App"},       // names case-insensitive, first key wins
+      {"Setup", "Quoted", "  spaced  "}, // one pair of quotes removed, inside kept
+      {"Setup", "Single", "x"},
+      {"Setup", "Half", "\"open"},       // no closing quote: kept
+      {"Setup", "Empty", ""},
+      {"Check", "Menu", "2"},            // blanks inside the brackets
+      {"Setup", "Auto", std::nullopt},   // a second section of the same name is not read
+      {"Setup", "Missing", std::nullopt},
+      {"Nope", "Name", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(p.Get(c.section, c.key), c.want) << c.section << "/" << c.key;
+}
+
+TEST(Profile, WritesKeepOtherLinesAndAddWhatIsMissing) {
+  ProfileText p("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+  p.Set("a", "X", "9");     // replaced in place, author's key spelling kept
+  p.Set("A", "z", "3");     // added after the last line of the section
+  p.Set("C", "w", "4");     // new section at the end
+  EXPECT_EQ(p.Text(), "[A]\r\nx=9\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n");
+  EXPECT_EQ(ProfileText(p.Text()).Get("A", "z"), "3");
+}
+
+TEST(Script, IntegersListsAndLimits) {
+  testing::FakeFileSystem fs;
+  fs.Put("C:\\pkg\\Setup.ini", kScript);
+  Script s(fs, "C:\\pkg\\Setup.ini");
+  EXPECT_EQ(s.ReadInt("Check", "Menu", 7), 2);
+  EXPECT_EQ(s.ReadInt("Check", "Copy", 7), 3);   // leading digits
+  EXPECT_EQ(s.ReadInt("Check", "Del", 7), 7);    // not a number: default
+  EXPECT_EQ(s.ReadInt("Check", "Neg", 7), -4);
+  EXPECT_EQ(s.ReadInt("Check", "Gone", 7), 7);
+  EXPECT_EQ(s.ReadOption("Copy"), OptionState::Applied);
+  EXPECT_EQ(s.ReadOption("Gone"), OptionState::NotOffered);
+  // Entry 2 is missing: the list ends even though 3 exists.
+  EXPECT_EQ(s.ReadList("CopyFile"), (std::vector<std::string>{"a.txt", "b.txt"}));
+
+  s.Write("Setup", "Long", std::string(300, 'x'));
+  EXPECT_EQ(s.ReadString("Setup", "Long").size(), 259u);
+  EXPECT_EQ(s.ReadString("Setup", "Long", "", 4095).size(), 300u);
+  s.Write("Setup", "Kana", std::string(258, 'x') + "日本");
+  EXPECT_EQ(s.ReadString("Setup", "Kana"), std::string(258, 'x') + "日");  // whole characters
+}
+
+TEST(Script, EveryWriteReachesTheFile) {
+  testing::FakeFileSystem fs;
+  Script s(fs, "C:\\pkg\\Setup.ini");  // missing file reads as empty
+  EXPECT_EQ(s.ReadString("Setup", "Name", "Install"), "Install");
+  s.Write("CopiedFile", "0", "C:\\App\\a.txt");
+  Script again(fs, "C:\\pkg\\Setup.ini");
+  EXPECT_EQ(again.ReadString("CopiedFile", "0"), "C:\\App\\a.txt");
+
+  fs.locked.insert("C:\\pkg\\Setup.ini");  // a failed write is kept and flushed later
+  s.Write("CopiedFile", "Count", "1");
+  fs.locked.clear();
+  s.Flush();
+  EXPECT_EQ(Script(fs, "C:\\pkg\\Setup.ini").ReadInt("CopiedFile", "Count", 0), 1);
+}
+
+TEST(Script, PageIds) {
+  EXPECT_EQ(ParsePageId("Install"), kPageInstall);
+  EXPECT_EQ(ParsePageId("VERSIONUP"), kPageVersionUp);
+  EXPECT_EQ(ParsePageId("uninstall"), kPageUninstall);
+  EXPECT_EQ(ParsePageId("none"), kPageNone);
+  EXPECT_EQ(ParsePageId("12"), 12);
+}
+
+}  // namespace
+}  // namespace setup

@@ -1,0 +1,176 @@
+// Test driver for the installer under Wine: finds its windows by title and a
+// control id, clicks buttons, reads controls and message boxes, and holds
+// files open the way another program would.
+//
+//   setup_driver wait  TITLE ID [SECONDS]   wait for a window ("*": any title) holding control ID
+//   setup_driver gone  TITLE ID [SECONDS]   wait until no such window is left
+//   setup_driver click TITLE ID BUTTON [SECONDS]
+//   setup_driver dump  TITLE ID [SECONDS]   the window and every control, one line each
+//   setup_driver hold  PATH RELEASE         keep PATH open, unshared, until RELEASE exists
+//
+// Exit code 0 on success, 2 on a timeout, 3 on bad arguments.
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Print(const std::wstring& text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string bytes(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n,
+                      nullptr, nullptr);
+  DWORD written;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+            nullptr);
+}
+
+std::wstring Escape(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c == L'\r') out += L"\\r";
+    else if (c == L'\n') out += L"\\n";
+    else if (c == L'\t') out += L"\\t";
+    else if (c == L'\\') out += L"\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+struct Query {
+  std::wstring title;
+  int id;
+  HWND found = nullptr;
+};
+
+std::wstring TitleOf(HWND window) {
+  wchar_t buffer[1024] = {};
+  GetWindowTextW(window, buffer, 1024);
+  return buffer;
+}
+
+BOOL CALLBACK Match(HWND window, LPARAM data) {
+  auto* q = reinterpret_cast<Query*>(data);
+  if (!IsWindowVisible(window)) return TRUE;
+  if (q->title != L"*" && TitleOf(window) != q->title) return TRUE;
+  if (q->id != 0 && !GetDlgItem(window, q->id)) return TRUE;
+  q->found = window;
+  return FALSE;
+}
+
+HWND Find(const std::wstring& title, int id) {
+  Query q{title, id};
+  EnumWindows(Match, reinterpret_cast<LPARAM>(&q));
+  return q.found;
+}
+
+HWND WaitFor(const std::wstring& title, int id, double seconds) {
+  DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  for (;;) {
+    if (HWND w = Find(title, id)) return w;
+    if (static_cast<LONG>(GetTickCount() - end) > 0) return nullptr;
+    Sleep(100);
+  }
+}
+
+std::wstring ControlText(HWND control) {
+  wchar_t cls[64] = {};
+  GetClassNameW(control, cls, 64);
+  if (_wcsicmp(cls, L"Edit") == 0) {
+    std::vector<wchar_t> buffer(65536);
+    DWORD_PTR copied = 0;
+    if (SendMessageTimeoutW(control, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                            SMTO_ABORTIFHUNG, 3000, &copied))
+      return buffer.data();
+  }
+  return TitleOf(control);
+}
+
+struct DumpState {
+  HWND parent;
+};
+
+BOOL CALLBACK DumpChild(HWND control, LPARAM data) {
+  auto* d = reinterpret_cast<DumpState*>(data);
+  if (GetParent(control) != d->parent) return TRUE;
+  wchar_t cls[64] = {};
+  GetClassNameW(control, cls, 64);
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, d->parent, reinterpret_cast<POINT*>(&r), 2);
+  DWORD_PTR check = 0;
+  std::wstring checked = L"-";
+  if (_wcsicmp(cls, L"Button") == 0 &&
+      SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 3000, &check))
+    checked = std::to_wstring(check);
+  wchar_t line[512];
+  swprintf(line, 512, L"control %d %ls visible=%d enabled=%d checked=%ls x=%ld y=%ld w=%ld h=%ld text=",
+           GetDlgCtrlID(control), cls, IsWindowVisible(control) ? 1 : 0, IsWindowEnabled(control) ? 1 : 0,
+           checked.c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+  Print(line + Escape(ControlText(control)) + L"\n");
+  return TRUE;
+}
+
+void Dump(HWND window) {
+  RECT w, c;
+  GetWindowRect(window, &w);
+  GetClientRect(window, &c);
+  wchar_t line[256];
+  swprintf(line, 256, L"window w=%ld h=%ld client_w=%ld client_h=%ld title=", w.right - w.left,
+           w.bottom - w.top, c.right, c.bottom);
+  Print(line + Escape(TitleOf(window)) + L"\n");
+  DumpState d{window};
+  EnumChildWindows(window, DumpChild, reinterpret_cast<LPARAM>(&d));
+}
+
+int Hold(const std::wstring& path, const std::wstring& release) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Print(L"cannot open\n");
+    return 1;
+  }
+  Print(L"holding\n");
+  while (GetFileAttributesW(release.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(100);
+  CloseHandle(file);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 3;
+  std::wstring command = argv[1];
+  if (command == L"hold" && argc == 4) return Hold(argv[2], argv[3]);
+  if (argc < 4) return 3;
+  std::wstring title = argv[2];
+  int id = _wtoi(argv[3]);
+  int timeoutArg = command == L"click" ? 5 : 4;
+  double seconds = argc > timeoutArg ? _wtof(argv[timeoutArg]) : 30;
+
+  if (command == L"gone") {
+    DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    while (Find(title, id)) {
+      if (static_cast<LONG>(GetTickCount() - end) > 0) return 2;
+      Sleep(100);
+    }
+    return 0;
+  }
+  HWND window = WaitFor(title, id, seconds);
+  if (!window) return 2;
+  if (command == L"wait") return 0;
+  if (command == L"dump") {
+    Dump(window);
+    return 0;
+  }
+  if (command == L"click" && argc >= 5) {
+    HWND button = GetDlgItem(window, _wtoi(argv[4]));
+    if (!button) return 3;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    return 0;
+  }
+  return 3;
+}
