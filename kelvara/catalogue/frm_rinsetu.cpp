@@ -129,6 +129,10 @@ void frmRinsetu::BuildControls()
     Label11 = MakeLabel(QStringLiteral("Label11"), 148, 32, 113, 25, QStringLiteral("←立体地図作成時に　は先に設定してネ　　"));
     Label11->setForeColour(ToQColor(Rgb(0, 0, 255)));
     Label11->setWordWrap(true);
+    // The stand-in Gothic faces run wider than the original one: a smaller size keeps the hint on two lines.
+    QFont hint = font();
+    hint.setPointSizeF(7.5);
+    Label11->setFont(hint);
 
     Label4 = MakeLabel(QStringLiteral("Label4"), 16, 70, 89, 16, QStringLiteral("持っている地図"));
     Label4->setBackColour(ToQColor(kWhite));
@@ -234,6 +238,7 @@ bool frmRinsetu::Load()
     }
     main.Settings = settings.settings;
 
+    Text1->setFocus();
     Text1->selectAll();
     return true;
 }
