@@ -39,7 +39,9 @@ const char *const kCellCaptions[kCellCount] = {"中央図", "左上", "上", "�
 } // namespace
 
 frmRinsetu::frmRinsetu(MapMain &main_)
-    : QMainWindow(nullptr, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main(main_)
+    // No minimise, maximise or close box. It keeps its task-bar button: after the viewer starts
+    // it is minimised, and the user must be able to bring it back.
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main(main_)
 {
     setObjectName(QStringLiteral("frmRinsetu"));
     setWindowTitle(QStringLiteral("隣接図検索"));
