@@ -14,6 +14,13 @@ bool DiffersFromNeighbours(const Surface &canvas, int x, int y, Colour c0, Colou
     return down != c0 || right != c0;
 }
 
+// No tint is white, so a white neighbour on the left or above is an empty cell: outlining that side
+// too gives a sheet beside an empty cell a closed edge. The canvas's own top and left edges stay open.
+bool FacesEmptyCell(const Surface &canvas, int x, int y)
+{
+    return canvas.pixel(x - 1, y) == kWhite || canvas.pixel(x, y - 1) == kWhite;
+}
+
 // Stops at the cell's first black pixel: the cell carries contours already.
 void MarkCell(Surface &canvas, int x0, int y0, const std::function<void(int y)> &afterRow)
 {
@@ -22,7 +29,8 @@ void MarkCell(Surface &canvas, int x0, int y0, const std::function<void(int y)> 
             const Colour c0 = canvas.pixel(x, y);
             if (c0 == kBlack) return;
             Colour right = 0;
-            if (DiffersFromNeighbours(canvas, x, y, c0, right) && right != kBlack) canvas.setPixel(x, y, kBlack);
+            const bool edge = DiffersFromNeighbours(canvas, x, y, c0, right) || FacesEmptyCell(canvas, x, y);
+            if (edge && right != kBlack) canvas.setPixel(x, y, kBlack);
         }
         if (afterRow) afterRow(y);
     }

@@ -11,7 +11,8 @@ namespace kelvara {
 // Every 200 x 160 cell of the 600 x 480 mosaic that is not empty (white at its top-left pixel).
 // A cell is left alone from its first black pixel on, since it carries contours already; a pixel
 // whose right neighbour is black stays as it is. Points beyond the canvas read as outside, so the
-// canvas edges and the sides facing an empty cell are outlined. afterRow(y) runs after each row.
+// canvas's right and bottom edges are outlined, and so is every side that faces an empty cell.
+// afterRow(y) runs after each row.
 void MarkMosaicContours(Surface &canvas, const std::function<void(int y)> &afterRow = {});
 
 // The range picture at the top left: every pixel from (0, 0) to (lastX, lastY), no black test.
