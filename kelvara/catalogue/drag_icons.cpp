@@ -18,28 +18,36 @@ QPixmap Blank()
     return pixmap;
 }
 
-// A small folded map sheet: pale paper, a green and a brown land patch, grid lines and contours.
+// A small map sheet: white paper with a frame, a peak drawn as contour rings and a river.
 void DrawSheet(QPainter &p, const QRectF &r, qreal angle)
 {
     p.save();
     p.translate(r.center());
     p.rotate(angle);
     const QRectF sheet(-r.width() / 2, -r.height() / 2, r.width(), r.height());
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(QColor(255, 255, 235));
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(Qt::white);
     p.drawRect(sheet);
+    const QRectF map = sheet.adjusted(2, 2, -2, -2);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(150, 210, 130));
-    p.drawEllipse(QRectF(sheet.left() + 2, sheet.top() + 2, sheet.width() * 0.6, sheet.height() * 0.6));
-    p.setBrush(QColor(200, 150, 90));
-    p.drawEllipse(QRectF(sheet.left() + sheet.width() * 0.25, sheet.top() + sheet.height() * 0.2, sheet.width() * 0.3,
-                         sheet.height() * 0.35));
-    p.setPen(QPen(QColor(120, 70, 30), 0.8));
+    p.setBrush(QColor(170, 220, 150));
+    p.drawRect(map);
+    const QPointF peak(map.left() + map.width() * 0.58, map.top() + map.height() * 0.45);
+    const QColor rings[] = {QColor(230, 210, 120), QColor(210, 150, 80), QColor(170, 100, 50)};
+    for (int i = 0; i < 3; ++i) {
+        const qreal rx = map.width() * (0.36 - 0.1 * i);
+        const qreal ry = map.height() * (0.4 - 0.11 * i);
+        p.setBrush(rings[i]);
+        p.setPen(QPen(QColor(120, 70, 30), 0.6));
+        p.drawEllipse(peak, rx, ry);
+    }
+    p.setPen(QPen(QColor(40, 110, 230), 1.2));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(sheet.left() + 4, sheet.top() + 4, sheet.width() * 0.5, sheet.height() * 0.45));
-    p.setPen(QPen(QColor(90, 130, 200), 0.6));
-    p.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
-    p.drawLine(QPointF(sheet.left(), sheet.center().y()), QPointF(sheet.right(), sheet.center().y()));
+    QPainterPath river;
+    river.moveTo(map.left(), map.bottom() - 2);
+    river.cubicTo(map.left() + map.width() * 0.3, map.bottom() - 6, map.left() + map.width() * 0.2,
+                  map.top() + 4, map.left() + map.width() * 0.35, map.top());
+    p.drawPath(river);
     p.restore();
 }
 
