@@ -368,6 +368,8 @@ void frmConter::closeEvent(QCloseEvent *event)
 void frmConter::ConnectCanvasCommands()
 {
     for (int i = 0; i < 9; ++i) Label14[i]->onClick = [this, i] { Label14_Click(main, i); };
+    // Hover moves land on the canvas's client area first; with tracking it passes them on to the canvas.
+    Inside(Picture1)->setMouseTracking(true);
     Picture1->onMouseMove = [this](int, int x, int y) { PointReadout(main, x, y); };
     connect(mnuBack, &QAction::triggered, this, [this] { StartSearch(main); });
     connect(cmdRinsetu, &QPushButton::clicked, this, [this] { cmdRinsetu_Click(main); });

@@ -277,6 +277,17 @@ TEST_F(MosaicWindowTest, PointReadoutShowsTheBandUnderTheMouse)
     EXPECT_EQ(move(205, 165), QStringLiteral(" 100m"));
 }
 
+TEST_F(MosaicWindowTest, TheMouseOverTheCanvasReachesTheReadout)
+{
+    ChooseInterval(2);
+    DropOnOpenMaps(kCentre);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(conter.get()));
+    const int border = conter->Picture1->borderWidth();
+    QTest::mouseMove(conter->Picture1, QPoint(205 + border, 165 + border));
+    QTest::qWait(20);
+    EXPECT_EQ(conter->Label2->text(), QStringLiteral("海だな"));
+}
+
 TEST_F(MosaicWindowTest, ClearQuestionCancelGoesBackToTheMosaic)
 {
     OpenCentreAndRight();
