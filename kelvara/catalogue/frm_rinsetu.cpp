@@ -381,16 +381,26 @@ void frmRinsetu::ShiftMosaic(int k)
     canvas.clear();
     canvas.paint(before, shift->destX, shift->destY, shift->width, shift->height, source);
 
-    // The copy without contours moves with the canvas, so that redrawing it later puts each
-    // sheet back under its own name.
+    // The kept copies of the mosaic move with the canvas, so that redrawing one of them later
+    // puts each sheet back under its own name: the copy without contours always, the two
+    // copies of the contour commands once contours were added.
+    const auto moved = [&](const Surface &surface) {
+        const QImage old = surface.snapshot();
+        QImage image(old.size(), old.format());
+        image.fill(ToQColor(surface.backgroundColour()));
+        QPainter painter(&image);
+        painter.drawImage(QPoint(shift->destX, shift->destY), old, source);
+        return image;
+    };
     Surface &plain = conter->Picture5->surface();
-    const QImage old = plain.snapshot();
-    QImage moved(old.size(), old.format());
-    moved.fill(ToQColor(plain.backgroundColour()));
-    QPainter painter(&moved);
-    painter.drawImage(QPoint(shift->destX, shift->destY), old, source);
-    painter.end();
-    plain.setBackgroundPicture(moved);
+    plain.setBackgroundPicture(moved(plain));
+    if (main.ContoursAdded) {
+        for (PictureBox *kept : {conter->Picture2, conter->Picture4}) {
+            const QImage image = moved(kept->surface());
+            kept->surface().clear();
+            kept->surface().paint(image, 0, 0);
+        }
+    }
 
     const std::array<Colour, kCellCount> shifted = ShiftedTileColours(k, colours);
     for (int i = 0; i < kCellCount; ++i) conter->Label14[i]->setForeColour(ToQColor(shifted[i]));

@@ -159,6 +159,9 @@ TEST_F(SearchWindowTest, RecentringMovesTheDrawnMosaicOneTile)
         conter->Label14[i]->setForeColour(ToQColor(Rgb(0, 0, i)));
     }
     conter->Picture5->surface().setBackgroundPicture(canvas.snapshot());
+    conter->Picture4->resizeOuter(604, 484);
+    conter->Picture4->surface().paint(canvas.snapshot(), 0, 0);
+    main.ContoursAdded = true;
     main.SheetsDrawn = 9;
 
     DoubleClick(rinsetu->Label3[kUpperLeft]);
@@ -169,6 +172,8 @@ TEST_F(SearchWindowTest, RecentringMovesTheDrawnMosaicOneTile)
     EXPECT_EQ(canvas.pixel(100, 80), kWhite);
     EXPECT_EQ(canvas.pixel(500, 80), kWhite);
     EXPECT_EQ(conter->Picture5->surface().pixel(300, 240), tileColour(kUpperLeft)) << "the copy without contours follows";
+    EXPECT_EQ(conter->Picture4->surface().pixel(500, 400), tileColour(kCentre)) << "so does the copy with contours";
+    EXPECT_EQ(conter->Picture4->surface().pixel(100, 80), kWhite);
     EXPECT_EQ(Fore(conter->Label14[kCentre]), Rgb(0, 0, kUpperLeft));
     EXPECT_EQ(Fore(conter->Label14[kRight]), Rgb(0, 0, kUp));
     EXPECT_EQ(Fore(conter->Label14[kDown]), Rgb(0, 0, kLeft));
