@@ -119,6 +119,8 @@ void ReportOpenFailure(MapMain &main, int slot)
     main.LoadBusy = false;
     if (main.SheetsDrawn > 0) {
         MosaicMenus(w);
+        // A grid click may have taken the contours off before the read failed.
+        w.mnuToko->setEnabled(!main.ContoursShown);
         w.cmdRinsetu->setEnabled(true);
     } else {
         main.DisableMainMenus();
@@ -372,6 +374,8 @@ void ClearOrKeepCanvas(MapMain &main)
         // The canvas is left as it is, so whether it shows contours does not change either.
         ClearMarks(main);
         HideSearchWindow(main);
+        // With the search window gone the button is the way back to it, also when nothing is drawn.
+        w.cmdRinsetu->setEnabled(true);
         return;
     }
 

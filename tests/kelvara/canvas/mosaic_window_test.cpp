@@ -155,11 +155,14 @@ TEST_F(MosaicWindowTest, AnUnreadableSheetGivesTheFolderMessageAndLosesNothing)
     EXPECT_TRUE(conter->cmdRinsetu->isEnabled());
     EXPECT_TRUE(rinsetu->isVisible());
 
-    // The same from the grid of the main window.
+    // The same from the grid of the main window, with the contours taken off first.
+    dialogs.ExpectMessage(QStringLiteral("範囲指定前に等高線を付けた画像は"), MsgAnswer::Ok);
+    conter->mnuToko->trigger();
     dialogs.ExpectMessage(kMapFolderMessage);
     conter->Label14[kLowerRight]->onClick();
     EXPECT_EQ(Canvas().snapshot(), before);
     EXPECT_TRUE(conter->MenuEnabled("mnuSousa"));
+    EXPECT_TRUE(conter->mnuToko->isEnabled()) << "the contours can be added again";
 }
 
 TEST_F(MosaicWindowTest, CancellingTheReadingOfADroppedSheet)
@@ -183,6 +186,19 @@ TEST_F(MosaicWindowTest, CancellingTheReadingOfADroppedSheet)
     EXPECT_EQ(main.SheetsDrawn, 1);
     EXPECT_EQ(Canvas().pixel(450, 200), kWhite);
     EXPECT_TRUE(rinsetu->isVisible());
+}
+
+TEST_F(MosaicWindowTest, CancellingTheQuestionOnAnEmptyCanvasLeavesAWayBackToTheSearch)
+{
+    ChooseInterval(2);
+    QTimer::singleShot(0, conter.get(), [this] { conter->Command1->click(); });
+    DropOnOpenMaps(kCentre);
+    ASSERT_FALSE(conter->cmdRinsetu->isEnabled());
+    dialogs.ExpectMessage(kWipeQuestion, MsgAnswer::Cancel);
+    rinsetu->mnuHide_Click();
+    EXPECT_FALSE(rinsetu->isVisible());
+    EXPECT_FALSE(conter->MenuEnabled("mnuBack")) << "nothing drawn: the menus stay off";
+    EXPECT_TRUE(conter->cmdRinsetu->isEnabled());
 }
 
 TEST_F(MosaicWindowTest, MarkedSheetsOpenInTheOrderOfMarking)
