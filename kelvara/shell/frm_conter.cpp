@@ -21,6 +21,7 @@ namespace {
 const char *const kCaption =
     "00:02:14(月) 15:13:54　00:02:14(月) 11:27:48　00:02:13(日) 23:52:03　00:02:09(水) 15:22:26　Kelvara　Ver.2.10";
 constexpr Colour kFormColour = Rgb(255, 255, 192);
+const QString kBlackBorder = QStringLiteral("border: 1px solid black;");
 } // namespace
 
 frmConter::frmConter(MapMain &main_) : main(main_)
@@ -142,7 +143,7 @@ void frmConter::BuildControls()
     static const int gridY[9] = {285, 260, 260, 260, 285, 285, 310, 310, 310};
     for (int i = 0; i < 9; ++i) {
         Label14[i] = MakeLabel(QStringLiteral("Label14_%1").arg(i), gridX[i], gridY[i], 36, 26);
-        Label14[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
+        Label14[i]->setStyleSheet(kBlackBorder); // the frame keeps black while the text shows the load state
         Label14[i]->setAlignment(Qt::AlignCenter);
         Label14[i]->setWordWrap(true);
         Label14[i]->setFont(ProportionalGothic(8.25));
@@ -151,7 +152,7 @@ void frmConter::BuildControls()
 
     const auto readout = [this](const QString &name, int y) {
         ControlLabel *label = MakeLabel(name, 672, y, 41, 17, QStringLiteral("m"));
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setStyleSheet(kBlackBorder);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return label;
     };
@@ -368,8 +369,6 @@ void frmConter::closeEvent(QCloseEvent *event)
 void frmConter::ConnectCanvasCommands()
 {
     for (int i = 0; i < 9; ++i) Label14[i]->onClick = [this, i] { Label14_Click(main, i); };
-    // Hover moves land on the canvas's client area first; with tracking it passes them on to the canvas.
-    Inside(Picture1)->setMouseTracking(true);
     Picture1->onMouseMove = [this](int, int x, int y) { PointReadout(main, x, y); };
     connect(mnuBack, &QAction::triggered, this, [this] { StartSearch(main); });
     connect(cmdRinsetu, &QPushButton::clicked, this, [this] { cmdRinsetu_Click(main); });

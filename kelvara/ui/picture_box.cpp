@@ -18,6 +18,7 @@ PictureBox::PictureBox(QWidget *parent, const QString &name, int x, int y, int o
     : QWidget(Inside(parent)), surface_(0, 0, background), border_(border)
 {
     client_ = new QWidget(this); // transparent; mouse events it ignores reach the picture
+    client_->setMouseTracking(true); // so that hover moves reach a picture that tracks the mouse
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
     PlaceControl(this, x, y, outerWidth, outerHeight);

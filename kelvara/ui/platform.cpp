@@ -56,7 +56,8 @@ void ApplyTopmost(QWidget *window, int mode)
     const bool wasVisible = window->isVisible();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, mode == 1); // hides the window
     if (wasVisible) window->setGeometry(place);
-    window->show();
+    if (window->isMinimized()) window->showNormal(); // a minimised window is brought back, not left hidden
+    else window->show();
     window->raise();
 }
 
