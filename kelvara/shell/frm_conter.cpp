@@ -22,6 +22,10 @@ const char *const kCaption =
     "00:02:14(月) 15:13:54　00:02:14(月) 11:27:48　00:02:13(日) 23:52:03　00:02:09(水) 15:22:26　Kelvara　Ver.2.10";
 constexpr Colour kFormColour = Rgb(255, 255, 192);
 const QString kBlackBorder = QStringLiteral("border: 1px solid black;");
+// A frame's caption sits on its top edge, so controls placed from y = 12 stand clear below it.
+const QString kFrameStyle = QStringLiteral(
+    "QGroupBox { border: 1px solid rgb(160, 160, 160); margin-top: 6px; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
 } // namespace
 
 frmConter::frmConter(MapMain &main_) : main(main_)
@@ -83,6 +87,7 @@ void frmConter::BuildControls()
     Frame1 = new QGroupBox(QStringLiteral("３Ｄもどき"), Inside(Form));
     Frame1->setObjectName(QStringLiteral("Frame1"));
     PlaceControl(Frame1, 616, 360, 105, 165);
+    Frame1->setStyleSheet(kFrameStyle);
     Frame1->hide();
 
     frmColor = new QGroupBox(QStringLiteral("ｺﾝﾄﾗｽﾄの拡張"), Inside(Form));
@@ -106,6 +111,9 @@ void frmConter::BuildControls()
     auto *low = new QLabel(QStringLiteral("L"), frmColor);
     low->setGeometry(76, 43, 8, 14);
     low->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
+    // The frame is small: a smaller face and indicator keep the captions clear of the buttons.
+    for (QWidget *control : std::initializer_list<QWidget *>{optKeep, optWide}) control->setFont(ProportionalGothic(8));
+    frmColor->setStyleSheet(kFrameStyle + QStringLiteral("QRadioButton::indicator { width: 9px; height: 9px; }"));
     frmColor->hide();
     connect(HScCont, &QScrollBar::valueChanged, this, [this](int value) { HScCont_Change(main, value); });
     connect(optKeep, &QRadioButton::clicked, this, [this] { optKeep_Click(main); });
