@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace kelvara {
@@ -62,14 +61,14 @@ void Surface::resetScale()
 
 int Surface::toPixelX(double x) const
 {
-    if (scaleWidth_ == 0) return static_cast<int>(std::floor(x));
-    return static_cast<int>(std::floor(x * image_.width() / scaleWidth_));
+    if (scaleWidth_ == 0) return IntFloor(x);
+    return IntFloor(x * image_.width() / scaleWidth_);
 }
 
 int Surface::toPixelY(double y) const
 {
-    if (scaleHeight_ == 0) return static_cast<int>(std::floor(y));
-    return static_cast<int>(std::floor(y * image_.height() / scaleHeight_));
+    if (scaleHeight_ == 0) return IntFloor(y);
+    return IntFloor(y * image_.height() / scaleHeight_);
 }
 
 void Surface::notify() const
