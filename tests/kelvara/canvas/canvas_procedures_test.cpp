@@ -49,6 +49,24 @@ TEST_F(SheetWindowTest, CancelIsSeenAtTheNextEventPoint)
     EXPECT_TRUE(window->Label15->isVisible());
 }
 
+TEST_F(SheetWindowTest, ACancelInTheMiddleStopsAtTheNextTenthRow)
+{
+    main.ElevationGrid.fill(-7);
+    Surface &strip = window->Picture9->surface();
+    bool clicked = false;
+    // The bar first reaches column 16 at row 36 (18 per cent); the click then waits for the next event point.
+    strip.setChangeListener([&] {
+        if (!clicked && strip.pixel(16, 8) == Rgb(0, 0, 255)) {
+            clicked = true;
+            QTimer::singleShot(0, window.get(), [this] { window->Command1->click(); });
+        }
+    });
+    EXPECT_EQ(LoadElevationMesh(main), MeshLoadResult::Cancelled);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(main.ElevationGrid.at(40, 1), 400);
+    EXPECT_EQ(main.ElevationGrid.at(41, 1), -7);
+}
+
 TEST_F(SheetWindowTest, AMissingOrShortFileFailsAndLeavesTheGrid)
 {
     main.ElevationGrid.fill(5);
