@@ -77,22 +77,35 @@ CommandResult RunCommand(Spawn s, int seconds) {
   s.stdoutFd = fds[1];
   pid_t pid = Start(s);
   close(fds[1]);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  // Wine servers started by the command inherit the pipe, so the end of
+  // output is the end of the command, not the end of the pipe.
   CommandResult result;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   char buffer[4096];
+  auto drain = [&] {
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<size_t>(n));
+  };
   for (;;) {
     pollfd p{fds[0], POLLIN, 0};
-    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    end - std::chrono::steady_clock::now()).count());
-    if (left <= 0 || poll(&p, 1, left) <= 0) break;
-    ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    result.out.append(buffer, static_cast<size_t>(n));
+    poll(&p, 1, 50);
+    drain();
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      drain();
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      break;
+    }
+    if (r < 0 || std::chrono::steady_clock::now() > end) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      result.status = -1;
+      break;
+    }
   }
   close(fds[0]);
-  int left = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                  end - std::chrono::steady_clock::now()).count());
-  result.status = WaitChild(pid, left > 0 ? left : 1);
   return result;
 }
 

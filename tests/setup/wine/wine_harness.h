@@ -13,6 +13,9 @@
 
 namespace setup::wine {
 
+// Button ids of message boxes.
+constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
+
 struct CommandResult {
   int status = -1;  // exit code, or -1 when it could not run
   std::string out;
