@@ -6,6 +6,7 @@
 //   setup_driver gone  TITLE ID [SECONDS]   wait until no such window is left
 //   setup_driver click TITLE ID BUTTON [SECONDS]
 //   setup_driver dump  TITLE ID [SECONDS]   the window and every control, one line each
+//   setup_driver shot  TITLE ID FILE.bmp    the window as it is on the screen, 24-bit
 //   setup_driver hold  PATH RELEASE         keep PATH open, unshared, until RELEASE exists
 //
 // Exit code 0 on success, 2 on a timeout, 3 on bad arguments.
@@ -126,6 +127,46 @@ void Dump(HWND window) {
   EnumChildWindows(window, DumpChild, reinterpret_cast<LPARAM>(&d));
 }
 
+bool Shot(HWND window, const std::wstring& file) {
+  SetForegroundWindow(window);
+  Sleep(500);
+  RECT r;
+  GetWindowRect(window, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  DWORD stride = ((w * 3 + 3) / 4) * 4, size = stride * h;
+  BITMAPFILEHEADER header{};
+  header.bfType = 0x4D42;
+  header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+  header.bfSize = header.bfOffBits + size;
+  HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  bool ok = out != INVALID_HANDLE_VALUE;
+  if (ok) {
+    DWORD written;
+    WriteFile(out, &header, sizeof header, &written, nullptr);
+    WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
+    WriteFile(out, bits, size, &written, nullptr);
+    CloseHandle(out);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}
+
 int Hold(const std::wstring& path, const std::wstring& release) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -148,7 +189,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 4) return 3;
   std::wstring title = argv[2];
   int id = _wtoi(argv[3]);
-  int timeoutArg = command == L"click" ? 5 : 4;
+  int timeoutArg = command == L"click" || command == L"shot" ? 5 : 4;
   double seconds = argc > timeoutArg ? _wtof(argv[timeoutArg]) : 30;
 
   if (command == L"gone") {
@@ -166,6 +207,7 @@ int wmain(int argc, wchar_t** argv) {
     Dump(window);
     return 0;
   }
+  if (command == L"shot" && argc >= 5) return Shot(window, argv[4]) ? 0 : 1;
   if (command == L"click" && argc >= 5) {
     HWND button = GetDlgItem(window, _wtoi(argv[4]));
     if (!button) return 3;
