@@ -39,6 +39,9 @@ Pair Lookup(Msg msg) {
     case Msg::RestartAfterDelete:
       return {"いくつかのファイルは\n再起動後に削除されます\n\n今すぐ再起動しますか？",
               "Some files will delete\nafter reboot.\n\nReboot now?"};
+    case Msg::ProgramChanged:
+      return {"このセットアッププログラムのファイルは変更されているか壊れています．",
+              "This setup program file has been changed or is damaged."};
   }
   return {"", ""};
 }

@@ -27,6 +27,7 @@ enum class Msg {
   FailureListContinue,
   RestartAfterCopy,
   RestartAfterDelete,
+  ProgramChanged,
 };
 
 std::string Text(Msg msg, bool japanese);

@@ -12,4 +12,5 @@ set(SETUP_CORE_FILES
   ${CMAKE_CURRENT_LIST_DIR}/install_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_merge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_engine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/self_check.cpp
 )

@@ -5,6 +5,8 @@
 #include <objbase.h>
 
 #include "core/command_line.h"
+#include "core/messages.h"
+#include "core/self_check.h"
 #include "core/resource_ids.h"
 #include "core/text.h"
 #include "win32/main_dialog.h"
@@ -36,11 +38,23 @@ INT_PTR CALLBACK BackgroundProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return FALSE;
 }
 
+// A damaged download or an infected file shows itself here before it
+// installs anything; the user decides what to do with the warning.
+void WarnIfChanged(const std::string& programPath) {
+  setup::win::WinFileSystem fs;
+  auto image = fs.ReadFile(programPath);
+  if (image && setup::CheckImage(*image) != setup::SelfCheck::Changed) return;
+  bool japanese = setup::win::WinSystem().Japanese();
+  MessageBoxW(nullptr, setup::win::Wide(setup::Text(setup::Msg::ProgramChanged, japanese)).c_str(),
+              L"Setup", MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   g_context.programPath = setup::win::ProgramPath();
   if (g_context.programPath.empty()) return 1;
+  WarnIfChanged(g_context.programPath);
   g_context.scriptPath = setup::JoinPath(setup::ParentOf(g_context.programPath), "Setup.ini");
   g_context.commandLine = setup::ParseCommandLine(setup::win::Utf8(commandLine));
 

@@ -116,5 +116,20 @@ TEST_F(InstallTest, MissingParentIsLoggedFirstAndNothingToCopyStillCounts) {
             "\"C:\\Outer\\Inner\\Setup.exe\"");
 }
 
+TEST_F(InstallTest, ChangedProgramFileWarnsBeforeInstalling) {
+  MakePackage("[Setup]\nName=Test App\nAuto=1\n[Root]\nName=TestApp\n");
+  std::string exe = *ReadFile("C:\\pkg\\Setup.exe");
+  exe[0x50] ^= 0x20;  // a letter of the DOS stub's message
+  WriteFile("C:\\pkg\\Setup.exe", exe);
+  StartSetup();
+  std::string box = Dump("Setup", IDOK, 60);
+  std::string line = ControlLine(box, 0xFFFF).empty() ? ControlLine(box, 100) : ControlLine(box, 0xFFFF);
+  EXPECT_EQ(Field(line, "text"), "This setup program file has been changed or is damaged.") << box;
+  EXPECT_FALSE(Exists("C:\\TestApp"));  // nothing happens before the answer
+  ASSERT_TRUE(Click("Setup", IDOK, IDOK));
+  ASSERT_TRUE(WaitSetup(90));
+  EXPECT_TRUE(Exists("C:\\TestApp\\Setup.ini"));
+}
+
 }  // namespace
 }  // namespace setup::wine
