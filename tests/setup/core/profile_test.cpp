@@ -48,6 +48,22 @@ TEST(Profile, ReadsWithTheWindowsRules) {
   for (const auto& c : cases) EXPECT_EQ(p.Get(c.section, c.key), c.want) << c.section << "/" << c.key;
 }
 
+TEST(Profile, MalformedLinesReadAsMissingAndSurviveWrites) {
+  const char raw[] = "garbage before any section\n[Open\nName=x\nno equals sign\n=no key\n"
+                     "bin\0ary=1\n[]\nk=v\n";
+  const std::string text(raw, sizeof raw - 1);
+  ProfileText p(text);
+  EXPECT_EQ(p.Get("Open", "Name"), "x");  // a header without "]" still names its section
+  EXPECT_EQ(p.Get("Open", "no equals sign"), std::nullopt);
+  EXPECT_EQ(p.Get("Open", ""), "no key");
+  EXPECT_EQ(p.Get("", "k"), "v");
+  p.Set("Open", "Name", "y");
+  ProfileText again(p.Text());
+  EXPECT_EQ(again.Get("Open", "Name"), "y");
+  EXPECT_NE(p.Text().find("garbage before any section\r\n"), std::string::npos);
+  EXPECT_NE(p.Text().find("no equals sign\r\n"), std::string::npos);
+}
+
 TEST(Profile, WritesKeepOtherLinesAndAddWhatIsMissing) {
   ProfileText p("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
   p.Set("a", "X", "9");     // replaced in place, author's key spelling kept

@@ -73,16 +73,23 @@ TEST_F(DialogTest, RowsCollapseByTheRule) {
   EXPECT_EQ(Y(dump, IDC_EXT), Y(full, IDC_STARTUP));
 }
 
-TEST_F(DialogTest, JapaneseTexts) {
+TEST_F(DialogTest, JapaneseTextsAndAScriptInTheSystemCodePage) {
   locale_ = "ja_JP.UTF-8";
-  MakePackage("[Setup]\nName=Test App\n[Root]\nName=TestApp\n[Check]\nCopy=1\nMenu=1\n");
-  std::string dump = OpenAndCancel();
+  MakePackage(Utf8ToCp932("[Setup]\nName=地図テスト\n[Root]\nName=%programs%\\地図\n[Check]\nCopy=1\nMenu=1\n"));
+  StartSetup();
+  std::string dump = Dump("地図テスト", IDC_FOLDER, 60);
+  ASSERT_TRUE(Click("地図テスト", IDC_FOLDER, IDCANCEL));
+  ASSERT_TRUE(WaitSetup(60));
+  EXPECT_EQ(Field(ControlLine(dump, IDC_FOLDER), "text"), "C:\\\\Program Files\\\\地図");
   EXPECT_EQ(Field(ControlLine(dump, IDC_STATUS), "text"), "(&F)インストール先");
   EXPECT_EQ(Field(ControlLine(dump, IDC_MENU), "text"), "(&M)メニューに登録");
   EXPECT_EQ(Field(ControlLine(dump, IDC_COPY), "text"), "(&P)コピー");
   EXPECT_EQ(Field(ControlLine(dump, IDC_PACKAGE_GROUP), "text"), "インストーラー");
   EXPECT_EQ(Field(ControlLine(dump, IDOK), "text"), "実行");
   EXPECT_EQ(Field(ControlLine(dump, IDCANCEL), "text"), "中止");
+  // Written back in the same code page.
+  EXPECT_EQ(Ini("C:\\pkg\\Setup.ini", "Root", "Name"), "地図");
+  EXPECT_EQ(Ini("C:\\pkg\\Setup.ini", "Setup", "Name"), "地図テスト");
 }
 
 TEST_F(DialogTest, VersionUpAndInstalledMode) {

@@ -115,8 +115,8 @@ std::map<std::string, std::string> BaseEnv(const std::string& prefix, const std:
           {"LC_ALL", locale},       {"LANG", locale}};
 }
 
-std::string Cp932ToUtf8(const std::string& bytes) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
+std::string Convert(const char* to, const char* from, const std::string& bytes) {
+  iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return bytes;
   std::string out(bytes.size() * 3 + 16, '\0');
   char* in = const_cast<char*>(bytes.data());
@@ -127,6 +127,8 @@ std::string Cp932ToUtf8(const std::string& bytes) {
   out.resize(out.size() - outLeft);
   return out;
 }
+
+std::string Cp932ToUtf8(const std::string& bytes) { return Convert("UTF-8", "CP932", bytes); }
 
 std::string WithCrLf(const std::string& text) {
   std::string out;
@@ -359,6 +361,8 @@ void WineTest::StopWine() {
   RunCommand({{"wineserver", "-k"}, Env()}, 30);
   RunCommand({{"wineserver", "-w"}, Env()}, 30);
 }
+
+std::string Utf8ToCp932(const std::string& text) { return Convert("CP932", "UTF-8", text); }
 
 std::string ControlLine(const std::string& dump, int id) {
   std::istringstream lines(dump);

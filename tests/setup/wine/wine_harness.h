@@ -79,6 +79,9 @@ class WineTest : public ::testing::Test {
   std::string releaseFile_;
 };
 
+// UTF-8 text in the Japanese system code page, as a script on such a system is written.
+std::string Utf8ToCp932(const std::string& text);
+
 // Line of a dump for the control id, or "".
 std::string ControlLine(const std::string& dump, int id);
 // A field ("visible", "y", "text" ...) of a dump line.
