@@ -6,6 +6,7 @@
 //   setup_driver gone  TITLE ID [SECONDS]   wait until no such window is left
 //   setup_driver click TITLE ID BUTTON [SECONDS]
 //   setup_driver dump  TITLE ID [SECONDS]   the window and every control, one line each
+//   setup_driver set   TITLE ID TEXT        set the text of control ID
 //   setup_driver shot  TITLE ID FILE.bmp    the window as it is on the screen, 24-bit
 //   setup_driver hold  PATH RELEASE         keep PATH open, unshared, until RELEASE exists
 //
@@ -189,7 +190,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 4) return 3;
   std::wstring title = argv[2];
   int id = _wtoi(argv[3]);
-  int timeoutArg = command == L"click" || command == L"shot" ? 5 : 4;
+  int timeoutArg = command == L"click" || command == L"shot" || command == L"set" ? 5 : 4;
   double seconds = argc > timeoutArg ? _wtof(argv[timeoutArg]) : 30;
 
   if (command == L"gone") {
@@ -206,6 +207,11 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"dump") {
     Dump(window);
     return 0;
+  }
+  if (command == L"set" && argc >= 5) {
+    DWORD_PTR r;
+    return SendMessageTimeoutW(GetDlgItem(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]),
+                               SMTO_ABORTIFHUNG, 5000, &r) ? 0 : 1;
   }
   if (command == L"shot" && argc >= 5) return Shot(window, argv[4]) ? 0 : 1;
   if (command == L"click" && argc >= 5) {

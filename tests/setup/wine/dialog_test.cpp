@@ -121,5 +121,31 @@ TEST_F(DialogTest, VersionUpAndInstalledMode) {
   EXPECT_EQ(Field(ControlLine(versionUp, IDC_DESKTOP), "checked"), "1");  // the earlier choice
 }
 
+TEST_F(DialogTest, FolderBrowserAppendsTheRootName) {
+  MakePackage(Script("Desktop=1\n"));
+  WriteFile("C:\\Tools\\TestApp\\keep.txt", "");
+  StartSetup();
+  ASSERT_TRUE(WaitWindow("Test App", IDC_FOLDER, 60));
+  ASSERT_EQ(Driver({"set", "Test App", std::to_string(IDC_FOLDER), "C:\\Tools"}).status, 0);
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDC_BROWSE_FOLDER));
+  std::string browser = Dump("Browse for Folder", IDOK, 30);
+  ASSERT_FALSE(browser.empty());
+  EXPECT_NE(browser.find("text=Install to..."), std::string::npos) << browser;
+  ASSERT_TRUE(Click("Browse for Folder", IDOK, IDOK));
+  ASSERT_TRUE(Driver({"gone", "Browse for Folder", std::to_string(IDOK), "30"}).status == 0);
+  std::string dump = Dump("Test App", IDC_FOLDER);
+  EXPECT_EQ(Field(ControlLine(dump, IDC_FOLDER), "text"), "C:\\\\Tools\\\\TestApp");
+
+  // Chosen again: the name is already at the end and is not added twice.
+  ASSERT_EQ(Driver({"set", "Test App", std::to_string(IDC_FOLDER), "C:\\Tools\\TestApp"}).status, 0);
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDC_BROWSE_FOLDER));
+  ASSERT_TRUE(Click("Browse for Folder", IDOK, IDOK, 30));
+  ASSERT_TRUE(Driver({"gone", "Browse for Folder", std::to_string(IDOK), "30"}).status == 0);
+  dump = Dump("Test App", IDC_FOLDER);
+  EXPECT_EQ(Field(ControlLine(dump, IDC_FOLDER), "text"), "C:\\\\Tools\\\\TestApp");
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDCANCEL));
+  ASSERT_TRUE(WaitSetup(60));
+}
+
 }  // namespace
 }  // namespace setup::wine

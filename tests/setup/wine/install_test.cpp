@@ -131,5 +131,25 @@ TEST_F(InstallTest, ChangedProgramFileWarnsBeforeInstalling) {
   EXPECT_TRUE(Exists("C:\\TestApp\\Setup.ini"));
 }
 
+TEST_F(InstallTest, NoUninstallMergesTheLogIntoTheScriptAlreadyThere) {
+  MakePackage("[Setup]\nName=Add-on\nAuto=1\nNoUninstall=1\n[Root]\nName=TestApp\n[CopyFile]\n0=a.txt\n"
+              "1=b.txt\n",
+              {{"a.txt", "alpha"}, {"b.txt", "beta"}});
+  WriteFile("C:\\TestApp\\Setup.ini",
+            "[Setup]\r\nName=Main\r\n[CopiedFile]\r\n0=C:\\TestApp\\main.exe\r\n"
+            "1=C:\\TestApp\\A.TXT\r\nCount=2\r\n");
+  StartSetup();
+  ASSERT_TRUE(WaitSetup(90));
+  const std::string installed = "C:\\TestApp\\Setup.ini";
+  EXPECT_EQ(Ini(installed, "Setup", "Name"), "Main");
+  EXPECT_EQ(Ini(installed, "CopiedFile", "Count"), "3");  // a.txt was there in other letters
+  EXPECT_EQ(Ini(installed, "CopiedFile", "2"), "C:\\TestApp\\b.txt");
+  EXPECT_EQ(Ini(installed, "MakedDirectory", "0"), "C:\\TestApp");
+  EXPECT_FALSE(Exists("C:\\TestApp\\Setup.exe"));
+  EXPECT_EQ(RegQuery("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TestApp",
+                     "DisplayName"),
+            std::nullopt);
+}
+
 }  // namespace
 }  // namespace setup::wine
