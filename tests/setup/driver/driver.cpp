@@ -10,6 +10,8 @@
 //   setup_driver shot  TITLE ID FILE.bmp    the window as it is on the screen, 24-bit
 //   setup_driver hold  PATH RELEASE         keep PATH open, unshared, until RELEASE exists
 //
+// Only visible top-level windows of the dialog class count: the installer's
+// dialogs, its message boxes and the folder browser all are.
 // Exit code 0 on success, 2 on a timeout, 3 on bad arguments.
 #include <windows.h>
 
@@ -57,6 +59,9 @@ std::wstring TitleOf(HWND window) {
 BOOL CALLBACK Match(HWND window, LPARAM data) {
   auto* q = reinterpret_cast<Query*>(data);
   if (!IsWindowVisible(window)) return TRUE;
+  wchar_t cls[64] = {};
+  GetClassNameW(window, cls, 64);
+  if (std::wstring(cls) != L"#32770") return TRUE;
   if (q->title != L"*" && TitleOf(window) != q->title) return TRUE;
   if (q->id != 0 && !GetDlgItem(window, q->id)) return TRUE;
   q->found = window;
