@@ -312,6 +312,23 @@ void PointReadout(MapMain &main, int x, int y)
     Show(w.Label2, PointReadoutFor(c, *level, main.ContourInterval, source));
 }
 
+namespace {
+// What both ways of emptying the mosaic forget: the sheets drawn, their colours and what showed them.
+void ForgetDrawnSheets(MapMain &main)
+{
+    frmConter &w = *main.conter;
+    ResetSearchInterval(main);
+    main.Tints.clear();
+    main.ColourPickArmed = false;
+    main.SheetsDrawn = 0;
+    HidePatternInfo(main);
+    EmptyCanvasMenus(w);
+    ShowReadouts(w, false);
+    SetGridTextBlack(w);
+    w.Image1->hide();
+}
+} // namespace
+
 void StartSearch(MapMain &main)
 {
     frmConter &w = *main.conter;
@@ -330,16 +347,7 @@ void StartSearch(MapMain &main)
     w.Picture1->surface().clear();
     ResetCanvasGeometry(w);
 
-    ResetSearchInterval(main);
-    main.Tints.clear();
-    main.ColourPickArmed = false;
-    main.SheetsDrawn = 0;
-    HidePatternInfo(main);
-
-    EmptyCanvasMenus(w);
-    ShowReadouts(w, false);
-    SetGridTextBlack(w);
-    w.Image1->hide();
+    ForgetDrawnSheets(main);
 
     main.ContoursShown = false;
     main.ContoursAdded = false;
@@ -406,17 +414,9 @@ void ClearOrKeepCanvas(MapMain &main)
             w.optKeep->setChecked(true);
         w.frmColor->hide();
         ResetCanvasGeometry(w);
-        ResetSearchInterval(main);
-        main.Tints.clear();
-        main.ColourPickArmed = false;
-        main.SheetsDrawn = 0;
-        HidePatternInfo(main);
-        EmptyCanvasMenus(w);
+        ForgetDrawnSheets(main);
         w.HScCont->setValue(10);
         main.Scale.ContrastFactor = 1.0f;
-        ShowReadouts(w, false);
-        SetGridTextBlack(w);
-        w.Image1->hide();
         main.Scale.LevelMin = 4000;
         main.Scale.LevelMax = 0;
     }
