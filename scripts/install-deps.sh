@@ -30,7 +30,6 @@ need_i386=0
 for p in "${packages[@]}"; do
   case "$p" in *:i386) need_i386=1 ;; esac
 done
-updated=0
 if [ "$need_i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo_cmd[@]}" dpkg --add-architecture i386
 fi
@@ -46,7 +45,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
-  updated=1
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
@@ -57,4 +55,3 @@ if [ "$what" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; 
   fi
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
-: "$updated"
