@@ -6,30 +6,15 @@
 #include "common/numbers.h"
 #include "ui/bitmap_file.h"
 
-#include <vector>
-
 namespace kelvara {
 
 namespace {
-
-struct SheetJob {
-    int slot;
-    QString path;
-};
-
-struct BatchOptions {
-    int interval = 0;
-    bool wide = false;
-    bool contours = false;
-    float factor = 1.0f;
-    QString output;
-    std::vector<SheetJob> sheets;
-};
-
 const char *const kUsage =
     "usage: kelvara render --interval N [--wide F] [--contours] [--out FILE.bmp] SLOT:FILE.mem ...";
+} // namespace
 
-bool ParseArguments(const QStringList &arguments, BatchOptions &options, QString &error)
+bool ParseMosaicArguments(const QStringList &arguments, MosaicOptions &options, QString &error,
+                          const std::function<bool(const QStringList &, int &, QString &)> &own)
 {
     bool intervalGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -46,20 +31,17 @@ bool ParseArguments(const QStringList &arguments, BatchOptions &options, QString
         } else if (a == QLatin1String("--wide")) {
             bool ok = false;
             const double factor = hasValue ? arguments[++i].toDouble(&ok) : 0;
-            if (!ok || factor < 1.0 || factor > 2.0) {
+            if (!ok || !(factor >= 1.0 && factor <= 2.0)) {
                 error = QStringLiteral("the contrast factor of --wide must be from 1.0 to 2.0");
                 return false;
             }
             options.wide = true;
             options.factor = static_cast<float>(factor);
-        } else if (a == QLatin1String("--contours")) {
-            options.contours = true;
-        } else if (a == QLatin1String("--out")) {
-            if (!hasValue) {
-                error = QStringLiteral("--out needs a file name");
+        } else if (a.startsWith(QLatin1String("--"))) {
+            if (!own(arguments, i, error)) {
+                if (error.isEmpty()) error = QStringLiteral("unknown option %1").arg(a);
                 return false;
             }
-            options.output = arguments[++i];
         } else {
             const qsizetype colon = a.indexOf(QLatin1Char(':'));
             bool ok = false;
@@ -82,45 +64,29 @@ bool ParseArguments(const QStringList &arguments, BatchOptions &options, QString
     return true;
 }
 
-} // namespace
-
-int RunBatchRender(const QStringList &arguments, QTextStream &out, QTextStream &err)
+QString DrawBatchMosaic(const MosaicOptions &options, BatchMosaic &mosaic)
 {
-    BatchOptions options;
-    QString error;
-    if (!ParseArguments(arguments, options, error)) {
-        err << "kelvara render: " << error << "\n" << kUsage << "\n";
-        return 2;
-    }
-
-    // Every file is read before anything is drawn, so a bad one costs no half-made picture.
     std::vector<MeshGrid> elevations(options.sheets.size());
     for (size_t i = 0; i < options.sheets.size(); ++i) {
         std::vector<std::string> lines;
         const QString &path = options.sheets[i].path;
         switch (ReadMeshLines(path, lines)) {
-        case MeshFileError::CannotOpen:
-            err << "kelvara render: cannot read " << path << "\n";
-            return 1;
+        case MeshFileError::CannotOpen: return QStringLiteral("cannot read %1").arg(path);
         case MeshFileError::TooFewLines:
-            err << "kelvara render: " << path << " is not an elevation file (fewer than 201 lines)\n";
-            return 1;
+            return QStringLiteral("%1 is not an elevation file (fewer than 201 lines)").arg(path);
         case MeshFileError::None: break;
         }
         ParseMeshRows(lines, elevations[i]);
     }
 
-    Surface canvas(kCanvasWidth, kCanvasHeight);
-    Surface lastCell(kCellWidth, kCellHeight);
-    Surface wholeCanvas(kCanvasWidth, kCanvasHeight);
     TintScale scale;
-    TintTable table;
     MeshGrid levels;
     const auto drawAll = [&](Ramp ramp) {
         for (size_t i = 0; i < options.sheets.size(); ++i) {
             QuantiseLevels(elevations[i], options.interval, levels);
-            PaintSheet(canvas, levels, options.sheets[i].slot, ramp, scale, table);
-            KeepSheetSnapshots(canvas, options.sheets[i].slot, lastCell, wholeCanvas);
+            PaintSheet(mosaic.canvas, levels, options.sheets[i].slot, ramp, scale, mosaic.table);
+            KeepSheetSnapshots(mosaic.canvas, options.sheets[i].slot, mosaic.lastCell, mosaic.wholeCanvas);
+            ++mosaic.sheetsDrawn;
         }
     };
     drawAll(Ramp::Default);
@@ -128,14 +94,48 @@ int RunBatchRender(const QStringList &arguments, QTextStream &out, QTextStream &
         scale.ContrastFactor = options.factor;
         drawAll(Ramp::Wide);
     }
+    return QString();
+}
 
-    // As the menu command does on the mosaic, after the tint table is complete.
-    if (options.contours) MarkMosaicContours(canvas);
+int RunBatchRender(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    MosaicOptions options;
+    bool contours = false;
+    QString output;
+    QString error;
+    const bool parsed = ParseMosaicArguments(arguments, options, error, [&](const QStringList &a, int &i, QString &e) {
+        if (a[i] == QLatin1String("--contours")) {
+            contours = true;
+            return true;
+        }
+        if (a[i] == QLatin1String("--out")) {
+            if (i + 1 >= a.size()) {
+                e = QStringLiteral("--out needs a file name");
+                return false;
+            }
+            output = a[++i];
+            return true;
+        }
+        return false;
+    });
+    if (!parsed) {
+        err << "kelvara render: " << error << "\n" << kUsage << "\n";
+        return 2;
+    }
 
-    if (!options.output.isEmpty() && !SaveBitmap(canvas.image(), options.output)) {
-        err << "kelvara render: cannot write " << options.output << "\n";
+    BatchMosaic mosaic;
+    if (QString failure = DrawBatchMosaic(options, mosaic); !failure.isEmpty()) {
+        err << "kelvara render: " << failure << "\n";
         return 1;
     }
+    // As the menu command does on the mosaic, after the tint table is complete.
+    if (contours) MarkMosaicContours(mosaic.canvas);
+
+    if (!output.isEmpty() && !SaveBitmap(mosaic.canvas.image(), output)) {
+        err << "kelvara render: cannot write " << output << "\n";
+        return 1;
+    }
+    const TintTable &table = mosaic.table;
     for (int k = 1; k <= table.count(); ++k) {
         const Colour c = table.colour(k);
         out << k << ' ' << table.elevation(k) << ' ' << RedOf(c) << ' ' << GreenOf(c) << ' ' << BlueOf(c) << "\n";

@@ -24,17 +24,16 @@ TextFileRead ReadSjisFile(const QString &path)
     return {decoded.text, QString()};
 }
 
-QString WriteSjisFileAtomically(const QString &path, const QString &text)
+namespace {
+QString WriteBytesAtomically(const QString &path, const QByteArray &bytes)
 {
-    const SjisEncoded encoded = EncodeSjis(text);
-    if (!encoded.ok()) return FileErrorText(path, encoded.error);
     QSaveFile file(path);
     // Unbuffered, so that a failed write reports its own reason rather than one found at commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return FileErrorText(path, file.errorString());
     // A short write carries no reason; writing the rest again makes the system say why.
     qsizetype written = 0;
-    while (written < encoded.bytes.size()) {
-        const qint64 n = file.write(encoded.bytes.constData() + written, encoded.bytes.size() - written);
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {
             const QString reason = file.errorString();
             file.cancelWriting();
@@ -44,6 +43,23 @@ QString WriteSjisFileAtomically(const QString &path, const QString &text)
     }
     if (!file.commit()) return FileErrorText(path, file.errorString());
     return QString();
+}
+} // namespace
+
+QString WriteSjisFileAtomically(const QString &path, const QString &text)
+{
+    const SjisEncoded encoded = EncodeSjis(text);
+    if (!encoded.ok()) return FileErrorText(path, encoded.error);
+    return WriteBytesAtomically(path, encoded.bytes);
+}
+
+QString CopyFileAtomically(const QString &source, const QString &target)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) return FileErrorText(source, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return FileErrorText(source, file.errorString());
+    return WriteBytesAtomically(target, bytes);
 }
 
 } // namespace kelvara

@@ -20,6 +20,10 @@ TextFileRead ReadSjisFile(const QString &path);
 // any point leaves the old file as it was. Returns the error, empty on success.
 QString WriteSjisFileAtomically(const QString &path, const QString &text);
 
+// Replaces target whole with a copy of source's bytes, as WriteSjisFileAtomically replaces a file.
+// Returns the error, empty on success.
+QString CopyFileAtomically(const QString &source, const QString &target);
+
 // "<path>" and the reason on the next line: the form of every file error of the program.
 QString FileErrorText(const QString &path, const QString &reason);
 

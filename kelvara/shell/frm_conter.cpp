@@ -1,9 +1,13 @@
 #include "shell/frm_conter.h"
 
-#include "canvas/canvas_procedures.h"
-#include "canvas/contour_commands.h"
-#include "canvas/mosaic.h"
+#include "shell/canvas_procedures.h"
+#include "shell/contour_commands.h"
+#include "shell/mosaic.h"
 #include "shell/artwork.h"
+#include "shell/card_commands.h"
+#include "shell/pattern_commands.h"
+#include "shell/pattern_file_commands.h"
+#include "shell/range_commands.h"
 #include "shell/map_main.h"
 #include "shell/web_links.h"
 #include "ui/dialogs.h"
@@ -76,13 +80,21 @@ void frmConter::BuildControls()
 
     Picture8 = new PictureBox(Form, QStringLiteral("Picture8"), 680, 424, 200, 160);
     Picture8->hide();
-    Picture6 = new PictureBox(Form, QStringLiteral("Picture6"), 672, 416, 33, 33);
+    Picture6 = new PictureBox(Form, QStringLiteral("Picture6"), 672, 416, 33, 33, PictureBox::Border::Single);
     Picture7 = new PictureBox(Picture6, QStringLiteral("Picture7"), 0, 0, 33, 33);
-    VScroll1 = new QScrollBar(Qt::Vertical, Inside(Form));
+    Picture7->surface().setFont(ProportionalGothic(9));
+    VScroll1 = new QScrollBar(Qt::Vertical, Inside(Picture6));
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    PlaceControl(VScroll1, 672, 416, 33, 33);
+    PlaceControl(VScroll1, 0, 0, 33, 33);
     Picture6->hide();
     VScroll1->hide();
+
+    // The outline that follows the pointer while a range frame is dragged.
+    DragOutline = new QFrame(Inside(Picture1));
+    DragOutline->setObjectName(QStringLiteral("DragOutline"));
+    DragOutline->setStyleSheet(QStringLiteral("QFrame { border: 1px solid black; background: transparent; }"));
+    DragOutline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    DragOutline->hide();
 
     Frame1 = new QGroupBox(QStringLiteral("３Ｄもどき"), Inside(Form));
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -172,8 +184,8 @@ void frmConter::BuildControls()
     Label9 = MakeLabel(QStringLiteral("Label9"), 624, 160, 90, 14, QStringLiteral("A4原図の縮尺"));
     Label8 = MakeLabel(QStringLiteral("Label8"), 632, 176, 80, 14);
     Label10 = MakeLabel(QStringLiteral("Label10"), 624, 200, 90, 14, QStringLiteral("１段の厚さ"));
-    Label11 = MakeLabel(QStringLiteral("Label11"), 632, 216, 80, 14);
-    Label5 = MakeLabel(QStringLiteral("Label5"), 624, 136, 48, 14, QStringLiteral("原図枚数"));
+    Label5 = MakeLabel(QStringLiteral("Label5"), 632, 216, 80, 14);
+    Label11 = MakeLabel(QStringLiteral("Label11"), 624, 136, 48, 14, QStringLiteral("原図枚数"));
     Label1 = MakeLabel(QStringLiteral("Label1"), 672, 136, 40, 14);
     for (ControlLabel *label : {Label9, Label8, Label10, Label11, Label5, Label1}) label->hide();
 
@@ -377,7 +389,25 @@ void frmConter::closeEvent(QCloseEvent *event)
 void frmConter::ConnectCanvasCommands()
 {
     for (int i = 0; i < 9; ++i) Label14[i]->onClick = [this, i] { Label14_Click(main, i); };
-    Picture1->onMouseMove = [this](int, int x, int y) { PointReadout(main, x, y); };
+    Picture1->onMouseDown = [this](int button, int x, int y) { Picture1_MouseDown(main, button, x, y); };
+    Picture1->onMouseMove = [this](int buttons, int x, int y) {
+        Picture1_MouseMove(main, buttons, x, y);
+        PointReadout(main, x, y);
+    };
+    Picture1->onMouseUp = [this](int button, int x, int y) { Picture1_MouseUp(main, button, x, y); };
+    connect(mnuMama, &QAction::triggered, this, [this] { mnuMama_Click(main); });
+    connect(mnuHan1, &QAction::triggered, this, [this] { mnuHan1_Click(main); });
+    connect(mnuHan0, &QAction::triggered, this, [this] { mnuHan0_Click(main); });
+    connect(mnuYokozuii, &QAction::triggered, this, [this] { mnuYokozuii_Click(main); });
+    connect(mnuTatezuii, &QAction::triggered, this, [this] { mnuTatezuii_Click(main); });
+    connect(mnuKatagamikai, &QAction::triggered, this, [this] { mnuKatagamikai_Click(main); });
+    connect(mnuKataprn, &QAction::triggered, this, [this] { mnuKataprn_Click(main); });
+    connect(mnuSaveThis, &QAction::triggered, this, [this] { SavePatternMaster(main); });
+    connect(mnuLoad_kpm, &QAction::triggered, this, [this] { mnuLoad_kpm_Click(main); });
+    connect(mnuLoad_kpx, &QAction::triggered, this, [this] { mnuLoad_kpx_Click(main); });
+    connect(mnuPrint1, &QAction::triggered, this, [this] { ExpandPattern(main); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(main, value); });
+    Picture7->onMouseDown = [this](int, int, int y) { Picture7_MouseDown(main, y); };
     connect(mnuBack, &QAction::triggered, this, [this] { StartSearch(main); });
     connect(cmdRinsetu, &QPushButton::clicked, this, [this] { cmdRinsetu_Click(main); });
     connect(mnuToko, &QAction::triggered, this, [this] { mnuToko_Click(main); });

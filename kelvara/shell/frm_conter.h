@@ -5,6 +5,7 @@
 #include "ui/control_label.h"
 #include "ui/picture_box.h"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QMenu>
@@ -52,6 +53,7 @@ public:
     PictureBox *Picture8 = nullptr;
     PictureBox *Picture9 = nullptr;
     QScrollBar *VScroll1 = nullptr;
+    QFrame *DragOutline = nullptr;
     ControlLabel *Label6 = nullptr;
     QTimer *Timer1 = nullptr;
     QGroupBox *Frame1 = nullptr;

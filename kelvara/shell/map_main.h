@@ -8,6 +8,8 @@
 #include "catalogue/folder_settings.h"
 #include "catalogue/neighbourhood.h"
 #include "catalogue/sheet_catalog.h"
+#include "pattern/pattern_record.h"
+#include "pattern/range_frame.h"
 
 #include <QList>
 #include <QString>
@@ -90,11 +92,17 @@ public:
 
     // ---- Mosaic, contours and read-outs (kelvara/canvas) ----
     int Magnification = 1;          // factor at which a range is drawn on the canvas
-    int RangeMode = 1;              // 1 landscape, 0 portrait
+    int RangeMode = kLandscapeSheet; // which frame the next press on the canvas shows
     bool ColourPickArmed = false;
-    // The level a fixed pattern's level list gives a colour; unset or no entry: nothing.
-    std::function<std::optional<int32_t>(Colour)> PatternLevelOf;
     // ---- end of the mosaic block ----
+
+    // ---- Range, pattern, files and cards (kelvara/pattern) ----
+    int TypedRangeSize = 0;        // the side typed for a free-size frame
+    FrameSize DraggedFrame;        // the frame of the drag in progress
+    bool FrameDragging = false;
+    Colour KeepColour = kBlack;    // the card being previewed or expanded
+    PatternRecord Pattern;         // the pattern held in memory
+    // ---- end of the pattern block ----
 };
 
 } // namespace kelvara

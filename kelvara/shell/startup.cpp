@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "catalogue/frm_rinsetu.h"
+#include "shell/frm_rinsetu.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
 #include "ui/dialogs.h"

@@ -27,6 +27,13 @@ void PrinterPage::setTextPosition(double xMm, double yMm)
     y_ = yMm;
 }
 
+void PrinterPage::moveBelowImage()
+{
+    const double dotsPerMm = printer_.resolution() / 25.4;
+    x_ = 0;
+    y_ = painter_.viewport().width() * 1.2 / dotsPerMm;
+}
+
 void PrinterPage::print(const QString &text)
 {
     const double dotsPerMm = printer_.resolution() / 25.4;

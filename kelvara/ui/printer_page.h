@@ -18,6 +18,8 @@ public:
     void paintImageAtTop(const QImage &image);
     // Text positions are in millimetres from the page's top left.
     void setTextPosition(double xMm, double yMm);
+    // The text position at the left edge, just below the image of paintImageAtTop.
+    void moveBelowImage();
     void print(const QString &text);
     void newPage();
     // Ends the document; false when the printer failed.

@@ -1,4 +1,4 @@
-#include "canvas/mosaic.h"
+#include "shell/mosaic.h"
 #include "shell/main_window_fixture.h"
 #include "ui/bitmap_file.h"
 

@@ -4,7 +4,7 @@
 
 #include "canvas/sheet_painter.h"
 #include "catalogue/neighbourhood.h"
-#include "catalogue/search_window_fixture.h"
+#include "shell/search_window_fixture.h"
 #include "common/text_file.h"
 #include "ui/bitmap_file.h"
 #include "ui/qt_colour.h"

@@ -1,10 +1,11 @@
-#include "canvas/canvas_procedures.h"
+#include "shell/canvas_procedures.h"
 
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
 #include "common/numbers.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
+#include "shell/progress_strip.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 
@@ -12,14 +13,6 @@ namespace kelvara {
 
 namespace {
 const QString kCreatingData = QStringLiteral("データ作成中");
-
-void WriteProgressCaption(Surface &strip)
-{
-    strip.setBold(true);
-    strip.setTextColour(kWhite);
-    strip.setTextPosition(5, 1);
-    strip.print(kCreatingData);
-}
 
 void SetSheetGridEnabled(frmConter &w, bool enabled)
 {
@@ -32,11 +25,7 @@ MeshLoadResult LoadElevationMesh(MapMain &main)
     frmConter &w = *main.conter;
     w.frmColor->hide();
     w.Command1->show();
-    Surface &strip = w.Picture9->surface();
-    strip.clear();
-    WriteProgressCaption(strip);
-    w.Picture9->show();
-    w.Picture9->refreshNow();
+    StartProgress(*w.Picture9, kCreatingData);
     main.DisableMainMenus();
     main.LoadBusy = true;
     SetSheetGridEnabled(w, true);
@@ -54,10 +43,7 @@ MeshLoadResult LoadElevationMesh(MapMain &main)
 
     bool cancelled = false;
     ParseMeshRows(lines, main.ElevationGrid, [&](int row) {
-        const int percent = IntFloor(row / 2.0);
-        // At 0 per cent the bar stays empty rather than one pixel wide.
-        if (percent > 0) strip.fillBox(0, 0, percent / 100.0 * strip.width(), strip.height(), Rgb(0, 0, 255));
-        WriteProgressCaption(strip);
+        ShowProgress(*w.Picture9, kCreatingData, IntFloor(row / 2.0) / 100.0);
         if (row % 10 == 0) PumpEvents();
         if (!main.ReadingActive) {
             main.LoadBusy = false;

@@ -1,4 +1,4 @@
-#include "canvas/contour_commands.h"
+#include "shell/contour_commands.h"
 #include "shell/main_window_fixture.h"
 
 using namespace kelvara;

@@ -1,4 +1,4 @@
-#include "canvas/contour_commands.h"
+#include "shell/contour_commands.h"
 
 #include "canvas/contours.h"
 #include "shell/frm_conter.h"

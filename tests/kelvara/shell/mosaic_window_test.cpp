@@ -1,6 +1,6 @@
-#include "canvas/mosaic.h"
+#include "shell/mosaic.h"
 #include "canvas/sheet_painter.h"
-#include "catalogue/search_window_fixture.h"
+#include "shell/search_window_fixture.h"
 #include "support/mesh_fixture.h"
 #include "ui/qt_colour.h"
 

@@ -1,4 +1,4 @@
-#include "canvas/canvas_procedures.h"
+#include "shell/canvas_procedures.h"
 #include "shell/main_window_fixture.h"
 #include "support/mesh_fixture.h"
 

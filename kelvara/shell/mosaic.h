@@ -2,7 +2,7 @@
 // Opening sheets into the 3 x 3 mosaic from the sheet grid and from the search window, the side
 // panel's read-outs, the level under the mouse, restarting the search and wiping or keeping the canvas.
 
-#include "canvas/canvas_procedures.h"
+#include "shell/canvas_procedures.h"
 
 #include <QString>
 
@@ -38,7 +38,5 @@ void cmdRinsetu_Click(MapMain &main);
 // Asks whether to wipe the canvas (Yes), keep the mosaic to join more sheets (No) or go back to it (Cancel).
 void ClearOrKeepCanvas(MapMain &main);
 
-// Hides the six pattern-information labels.
-void HidePatternInfo(MapMain &main);
 
 } // namespace kelvara

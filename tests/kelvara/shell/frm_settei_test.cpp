@@ -1,5 +1,5 @@
 #include "catalogue/folder_settings.h"
-#include "catalogue/frm_settei.h"
+#include "shell/frm_settei.h"
 #include "search_window_fixture.h"
 
 #include <QDir>

@@ -1,12 +1,13 @@
-#include "canvas/mosaic.h"
+#include "shell/mosaic.h"
 
 #include "canvas/readouts.h"
 #include "catalogue/folder_settings.h"
-#include "catalogue/frm_rinsetu.h"
+#include "shell/frm_rinsetu.h"
 #include "catalogue/interval_text.h"
 #include "common/numbers.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
+#include "shell/pattern_commands.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/qt_colour.h"
@@ -304,7 +305,7 @@ void PointReadout(MapMain &main, int x, int y)
     LevelSource source = LevelSource::TintTable;
     if (main.PatternFixed) {
         source = LevelSource::PatternLevels;
-        if (main.PatternLevelOf) level = main.PatternLevelOf(c);
+        level = main.Pattern.elevationOf(c);
     } else {
         level = TableLevelOf(main.Tints, c);
     }
@@ -344,6 +345,7 @@ void StartSearch(MapMain &main)
     main.RangeArmed = false;
     main.PatternFixed = false;
     w.Picture1->surface().clearBackgroundPicture();
+    w.Picture1->surface().setBackgroundColour(kWhite);
     w.Picture1->surface().clear();
     ResetCanvasGeometry(w);
 
@@ -388,6 +390,9 @@ void ClearOrKeepCanvas(MapMain &main)
     }
 
     Surface &canvas = w.Picture1->surface();
+    // A card shown from the list leaves its picture and a black ground; the mosaic needs neither.
+    canvas.clearBackgroundPicture();
+    canvas.setBackgroundColour(kWhite);
     if (answer == MsgAnswer::No) {
         if (main.PatternFixed) {
             w.repaint();
@@ -431,10 +436,5 @@ void ClearOrKeepCanvas(MapMain &main)
     ShowSearchWindow(main);
 }
 
-void HidePatternInfo(MapMain &main)
-{
-    frmConter &w = *main.conter;
-    for (ControlLabel *label : {w.Label8, w.Label5, w.Label9, w.Label10, w.Label11, w.Label1}) label->hide();
-}
 
 } // namespace kelvara

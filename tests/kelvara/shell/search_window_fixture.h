@@ -2,9 +2,9 @@
 // The search window loaded on a temporary program folder (the sample catalogue and a settings
 // file), beside the main window, with scripted dialogs and a recording platform.
 
-#include "catalogue/frm_rinsetu.h"
+#include "shell/frm_rinsetu.h"
 #include "catalogue/sheet_catalog.h"
-#include "catalogue_files.h"
+#include "catalogue/catalogue_files.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
 #include "support/fake_platform.h"

@@ -1,7 +1,7 @@
-#include "catalogue/frm_settei.h"
+#include "shell/frm_settei.h"
 
 #include "catalogue/folder_settings.h"
-#include "catalogue/frm_rinsetu.h"
+#include "shell/frm_rinsetu.h"
 #include "shell/map_main.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"

@@ -1,9 +1,9 @@
-#include "catalogue/frm_rinsetu.h"
+#include "shell/frm_rinsetu.h"
 
 #include "catalogue/drag_icons.h"
 #include "catalogue/folder_settings.h"
 #include "catalogue/frm_kensaku.h"
-#include "catalogue/frm_settei.h"
+#include "shell/frm_settei.h"
 #include "catalogue/interval_text.h"
 #include "catalogue/neighbourhood.h"
 #include "catalogue/sheet_catalog.h"

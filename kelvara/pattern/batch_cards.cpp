@@ -1,0 +1,195 @@
+#include "pattern/batch_cards.h"
+
+#include "canvas/batch_render.h"
+#include "pattern/level_list.h"
+#include "pattern/pattern_files.h"
+#include "pattern/pattern_making.h"
+#include "pattern/range_frame.h"
+#include "pattern/sheets.h"
+#include "ui/bitmap_file.h"
+#include "ui/printer_page.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <memory>
+
+namespace kelvara {
+
+namespace {
+
+const char *const kUsage = "usage: kelvara cards --interval N [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
+                           "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] SLOT:FILE.mem ...\n"
+                           "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
+
+struct CardOptions {
+    MosaicOptions mosaic;
+    bool last = false;
+    bool frameGiven = false;
+    int mode = kLandscapeSheet;
+    QString typedSize;
+    int x = 0;
+    int y = 0;
+    QString name = kUntitledPattern;
+    QString app;
+    QString kpx;
+    QString kpm;
+    QString pdf;
+};
+
+bool ParseFrame(const QString &text, CardOptions &o, QString &error)
+{
+    error = QStringLiteral("--frame needs MODE@X,Y with MODE 0, 1, 4:N or 5:N: %1").arg(text);
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    if (at <= 0) return false;
+    const QString mode = text.left(at);
+    const QStringList point = text.mid(at + 1).split(QLatin1Char(','));
+    if (point.size() != 2) return false;
+    bool okX = false, okY = false;
+    o.x = point[0].toInt(&okX);
+    o.y = point[1].toInt(&okY);
+    if (!okX || !okY) return false;
+    if (mode == QLatin1String("0") || mode == QLatin1String("1")) {
+        o.mode = mode.toInt();
+    } else if (mode.startsWith(QLatin1String("4:")) || mode.startsWith(QLatin1String("5:"))) {
+        o.mode = mode.left(1).toInt();
+        o.typedSize = mode.mid(2);
+    } else {
+        return false;
+    }
+    if (o.x < 0 || o.x >= 600 || o.y < 0 || o.y >= 480) {
+        error = QStringLiteral("the drop point must lie on the 600 x 480 canvas: %1").arg(text);
+        return false;
+    }
+    o.frameGiven = true;
+    error.clear();
+    return true;
+}
+
+bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &error)
+{
+    const auto own = [&o](const QStringList &a, int &i, QString &e) {
+        const QString &option = a[i];
+        if (option == QLatin1String("--last")) {
+            o.last = true;
+            return true;
+        }
+        QString *target = nullptr;
+        if (option == QLatin1String("--name")) target = &o.name;
+        else if (option == QLatin1String("--app")) target = &o.app;
+        else if (option == QLatin1String("--kpx")) target = &o.kpx;
+        else if (option == QLatin1String("--kpm")) target = &o.kpm;
+        else if (option == QLatin1String("--pdf")) target = &o.pdf;
+        else if (option != QLatin1String("--frame")) return false;
+        if (i + 1 >= a.size()) {
+            e = QStringLiteral("%1 needs a value").arg(option);
+            return false;
+        }
+        const QString value = a[++i];
+        if (target == nullptr) return ParseFrame(value, o, e);
+        *target = value;
+        return true;
+    };
+    if (!ParseMosaicArguments(arguments, o.mosaic, error, own)) return false;
+    if (o.last == o.frameGiven) {
+        error = QStringLiteral("give either --last or --frame");
+        return false;
+    }
+    if (o.kpx.isEmpty()) {
+        error = QStringLiteral("--kpx is missing");
+        return false;
+    }
+    if (o.name.isEmpty()) o.name = kUntitledPattern;
+    if (QString problem = PatternNameProblem(o.name); !problem.isEmpty()) {
+        error = problem;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunBatchCards(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err)
+{
+    CardOptions o;
+    QString error;
+    if (!ParseCardArguments(arguments, o, error)) {
+        err << "kelvara cards: " << error << "\n" << kUsage << "\n";
+        return 2;
+    }
+    QString app = o.app.isEmpty() ? programFolder : o.app;
+    if (!app.endsWith(QLatin1Char('/'))) app += QLatin1Char('/');
+    const auto fail = [&err](const QString &message) {
+        err << "kelvara cards: " << message << "\n";
+        return 1;
+    };
+    if (QString problem = MapSubFolderProblem(app); !problem.isEmpty()) return fail(problem);
+
+    BatchMosaic mosaic;
+    if (QString failure = DrawBatchMosaic(o.mosaic, mosaic); !failure.isEmpty()) return fail(failure);
+
+    QImage range;
+    if (o.last) {
+        range = mosaic.lastCell.snapshot();
+    } else {
+        if ((o.mode == kPortraitSheet || o.mode == kLandscapeSheet) && mosaic.sheetsDrawn == 1)
+            return fail(QStringLiteral("with one sheet drawn, a sheet frame is refused: use --last"));
+        int typed = 0;
+        if (o.mode == kFreeHeight || o.mode == kFreeWidth) {
+            if (QString problem = TypedFrameSizeProblem(o.mode, o.typedSize, typed); !problem.isEmpty())
+                return fail(problem);
+        }
+        const QRect rect = DroppedRange(RangeFrameSize(o.mode, typed), o.x, o.y);
+        if (RangeOutsideImage(mosaic.canvas, rect)) err << "kelvara cards: the range includes parts outside the image\n";
+        range = CutRange(mosaic.canvas, rect);
+    }
+
+    std::vector<PatternLevel> levels = BuildLevelList(range, mosaic.table);
+    if (QString problem = PatternRangeProblem(range, levels); !problem.isEmpty()) return fail(problem);
+    const int32_t scale = ScaleDenominatorFor(range.width(), range.height(), 1);
+    const QString captions[3] = {ScaleCaption(scale), ThicknessCaption(o.mosaic.interval, scale),
+                                 SheetCountCaption(levels, o.mosaic.interval)};
+
+    const QImage master = NormalizeMaster(range);
+    const PatternRecord record = FixedPatternRecord(o.name, levels, o.mosaic.interval, scale);
+    if (!o.kpm.isEmpty()) {
+        if (QString e = SavePatternFiles(app, WithPatternExtension(o.kpm, PatternKind::Master), PatternKind::Master,
+                                         master, record);
+            !e.isEmpty())
+            return fail(e);
+    }
+    const QString kpx = WithPatternExtension(o.kpx, PatternKind::Expanded);
+    if (QString e = SavePatternFiles(app, kpx, PatternKind::Expanded, master, record); !e.isEmpty()) return fail(e);
+
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<PrinterPage> page;
+    if (!o.pdf.isEmpty()) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(o.pdf);
+        page = std::make_unique<PrinterPage>(*printer);
+        if (!page->isActive()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
+    }
+    const QString base = PatternBase(kpx, PatternKind::Expanded);
+    const int count = CardCount(record);
+    for (int k = 1; k <= count; ++k) {
+        const QImage card = CardImage(master, record, k);
+        const QString path = CardBitmapPath(app, base, k);
+        if (!SaveBitmap(card, path)) return fail(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path)));
+        if (page) {
+            Surface sheet(card.width(), card.height());
+            sheet.paint(card, 0, 0);
+            PrintSheet(*page, k == 1, sheet, record.name, SheetCaption(k, count), LevelCaption(CardLevel(record, k).elevation));
+        }
+    }
+    if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
+
+    for (const QString &caption : captions) out << caption << "\n";
+    for (int k = 1; k <= record.levelCount(); ++k) {
+        const PatternLevel &l = record.level(k);
+        out << k << ' ' << l.elevation << ' ' << RedOf(l.colour) << ' ' << GreenOf(l.colour) << ' ' << BlueOf(l.colour)
+            << "\n";
+    }
+    return 0;
+}
+
+} // namespace kelvara

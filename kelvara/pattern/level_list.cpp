@@ -1,0 +1,107 @@
+#include "pattern/level_list.h"
+
+#include "common/numbers.h"
+
+#include <utility>
+
+namespace kelvara {
+
+namespace {
+const QString kAbout = QStringLiteral("約　");
+} // namespace
+
+std::vector<PatternLevel> BuildLevelList(const QImage &master, const TintTable &tints,
+                                         const std::function<void(int y, int height)> &afterRow)
+{
+    std::vector<PatternLevel> levels;
+    const QImage image = master.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const Colour c = Rgb(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
+            if (c == kWhite || c == kBlack) continue;
+            bool known = false;
+            for (const PatternLevel &l : levels)
+                if (l.colour == c) known = true;
+            if (known) continue;
+            const int k = tints.find(c);
+            if (k > 0 && static_cast<int>(levels.size()) < PatternRecord::kMaxLevels)
+                levels.push_back({c, tints.elevation(k)});
+        }
+        if (afterRow) afterRow(y, image.height());
+    }
+    SortLevels(levels);
+    return levels;
+}
+
+void SortLevels(std::vector<PatternLevel> &levels)
+{
+    const size_t n = levels.size();
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < n; ++b)
+            if (levels[a].elevation < levels[b].elevation) std::swap(levels[a], levels[b]);
+}
+
+Readout LowestPatternReadout(const std::vector<PatternLevel> &levels)
+{
+    const PatternLevel &l = levels.front();
+    Readout r;
+    r.background = l.colour;
+    r.text = l.elevation > 0 ? kBlack : kWhite;
+    r.caption = l.elevation < 0 ? QStringLiteral("0m") : ReadoutNumber(l.elevation);
+    return r;
+}
+
+Readout HighestPatternReadout(const std::vector<PatternLevel> &levels)
+{
+    const PatternLevel &l = levels.back();
+    Readout r;
+    r.background = l.colour;
+    r.text = l.elevation < 2000 ? kBlack : kWhite;
+    r.caption = ReadoutNumber(l.elevation);
+    return r;
+}
+
+QString PatternRangeProblem(const QImage &master, const std::vector<PatternLevel> &levels)
+{
+    if (levels.empty()) return QStringLiteral("この範囲には地図がありません。");
+    if (master.width() == master.height())
+        return QStringLiteral("縦横の同じ範囲では縮尺が決まりません。\r\n範囲を指定し直して下さい。");
+    if (levels.back().elevation < 0) return QStringLiteral("この範囲は海だけなので型紙になりません。");
+    return QString();
+}
+
+int32_t ScaleDenominatorFor(int width, int height, int magnification)
+{
+    const int longer = width > height ? width : height;
+    return RoundHalfEven(225.0 * longer / magnification);
+}
+
+QString ScaleCaption(int32_t scaleDenominator)
+{
+    return kAbout + QStringLiteral("1/") + CaptionNumber(scaleDenominator);
+}
+
+QString ThicknessCaption(int32_t contourInterval, int32_t scaleDenominator)
+{
+    const double thickness = static_cast<double>(contourInterval) / scaleDenominator * 1000;
+    return kAbout + CaptionNumber(thickness).left(4) + QStringLiteral("mm");
+}
+
+QString SheetCountCaption(const std::vector<PatternLevel> &levels, int32_t contourInterval)
+{
+    const int32_t base =
+        levels.front().elevation < 0 && levels.size() > 1 ? levels[1].elevation : levels.front().elevation;
+    const double sheets = static_cast<double>(levels.back().elevation - base) / contourInterval + 1;
+    return CaptionNumber(sheets) + QStringLiteral("枚");
+}
+
+QString LoadedSheetCountCaption(const std::vector<PatternLevel> &levels, int32_t contourInterval)
+{
+    if (levels.empty()) return QStringLiteral("0枚");
+    const int32_t top = levels.back().elevation;
+    const int32_t span = levels.front().elevation <= 0 ? top : top - levels.front().elevation;
+    return CaptionNumber(static_cast<double>(span) / contourInterval + 1) + QStringLiteral("枚");
+}
+
+} // namespace kelvara

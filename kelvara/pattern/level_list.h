@@ -1,0 +1,44 @@
+#pragma once
+// The levels of a range and what the side panel says about the pattern they make: the scale of the
+// A4 master, the card thickness of one level and the number of cards.
+
+#include "canvas/readouts.h"
+#include "canvas/tint_table.h"
+#include "pattern/pattern_record.h"
+
+#include <QImage>
+#include <functional>
+#include <vector>
+
+namespace kelvara {
+
+// Every colour of the master that is neither white nor black, with the level the tint table gives
+// it, in order of first appearance row by row, then sorted. A colour the table does not know makes
+// no level. afterRow(y) runs after each row.
+std::vector<PatternLevel> BuildLevelList(const QImage &master, const TintTable &tints,
+                                         const std::function<void(int y, int height)> &afterRow = {});
+
+// Ascending by elevation with the exchange loop over every pair, which fixes the order of equal
+// elevations.
+void SortLevels(std::vector<PatternLevel> &levels);
+
+// Side-panel read-outs of the lowest and highest level of a level list (at least one level).
+Readout LowestPatternReadout(const std::vector<PatternLevel> &levels);
+Readout HighestPatternReadout(const std::vector<PatternLevel> &levels);
+
+// Why a range cannot become a pattern: no map in it, a square with no longer side, or only sea.
+// Empty text when it can.
+QString PatternRangeProblem(const QImage &master, const std::vector<PatternLevel> &levels);
+
+// 225 x the longer side / magnification, rounded: a 200-pixel side gives 1:45000.
+int32_t ScaleDenominatorFor(int width, int height, int magnification);
+
+QString ScaleCaption(int32_t scaleDenominator);
+// One interval at the scale in millimetres, cut (not rounded) to four characters.
+QString ThicknessCaption(int32_t contourInterval, int32_t scaleDenominator);
+// The cards from the lowest land level to the highest, when the range is fixed.
+QString SheetCountCaption(const std::vector<PatternLevel> &levels, int32_t contourInterval);
+// The count shown for a loaded record, which takes the lowest level as 0 m when it is at or below sea level.
+QString LoadedSheetCountCaption(const std::vector<PatternLevel> &levels, int32_t contourInterval);
+
+} // namespace kelvara

@@ -1,0 +1,100 @@
+#include "pattern/pattern_record.h"
+
+#include "common/field_reader.h"
+#include "common/numbers.h"
+
+#include <cmath>
+
+namespace kelvara {
+
+namespace {
+const QString kForbiddenInNames = QStringLiteral("\\/:*?\"<>|");
+
+std::optional<int32_t> WholeNumber(const QString &field)
+{
+    bool ok = false;
+    const qlonglong value = field.trimmed().toLongLong(&ok);
+    if (!ok || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+} // namespace
+
+std::optional<int32_t> PatternRecord::elevationOf(Colour c) const
+{
+    for (const PatternLevel &l : levels)
+        if (l.colour == c) return l.elevation;
+    return std::nullopt;
+}
+
+QString PatternNameProblem(const QString &name)
+{
+    for (QChar c : name) {
+        if (kForbiddenInNames.contains(c) || c.unicode() < 0x20)
+            return QStringLiteral("型紙名に次の文字は使えません。\r\n%1").arg(QStringLiteral("\\ / : * ? \" < > |"));
+    }
+    return QString();
+}
+
+QString PatternRecordText(const PatternRecord &record)
+{
+    RecordWriter w;
+    w.Text(record.name).EndRecord();
+    w.Number(record.levelCount())
+        .Number(record.contourInterval)
+        .Number(record.magnification)
+        .Number(record.contoursShown ? 1 : 0)
+        .Number(record.scaleDenominator)
+        .EndRecord();
+    for (const PatternLevel &l : record.levels) w.Number(l.colour).Number(l.elevation).EndRecord();
+    return w.Result();
+}
+
+PatternRecordRead ReadPatternRecord(const QString &text)
+{
+    PatternRecordRead result;
+    PatternRecord &r = result.record;
+    FieldReader fields(text);
+    const auto fail = [&result](const QString &what) {
+        result.error = QStringLiteral("型紙データが壊れています（%1）。").arg(what);
+        return result;
+    };
+    const std::optional<QString> name = fields.Next();
+    if (!name) return fail(QStringLiteral("型紙名がありません"));
+    r.name = *name;
+    if (!PatternNameProblem(r.name).isEmpty()) return fail(QStringLiteral("型紙名に使えない文字があります"));
+
+    const QStringList head = fields.Take(5);
+    if (head.size() < 5) return fail(QStringLiteral("2行目の数が足りません"));
+    const std::optional<int32_t> count = WholeNumber(head[0]);
+    if (!count || *count < 0 || *count > PatternRecord::kMaxLevels)
+        return fail(QStringLiteral("段数は0から%1までです").arg(PatternRecord::kMaxLevels));
+    const std::optional<int32_t> interval = WholeNumber(head[1]);
+    if (!interval || *interval < 1) return fail(QStringLiteral("等高線間隔が正しくありません"));
+    r.contourInterval = *interval;
+    bool magnificationOk = false;
+    const double magnification = head[2].trimmed().toDouble(&magnificationOk);
+    if (!magnificationOk || !std::isfinite(magnification) || magnification < 0.5 || magnification > 100)
+        return fail(QStringLiteral("倍率が正しくありません"));
+    r.magnification = RoundHalfEven(magnification);
+    const std::optional<int32_t> contours = WholeNumber(head[3]);
+    if (!contours || (*contours != 0 && *contours != 1 && *contours != -1))
+        return fail(QStringLiteral("等高線の有無が正しくありません"));
+    r.contoursShown = *contours != 0;
+    const std::optional<int32_t> scale = WholeNumber(head[4]);
+    if (!scale || *scale < 1) return fail(QStringLiteral("縮尺が正しくありません"));
+    r.scaleDenominator = *scale;
+
+    r.levels.reserve(static_cast<size_t>(*count));
+    for (int k = 1; k <= *count; ++k) {
+        const QStringList pair = fields.Take(2);
+        if (pair.size() < 2) return fail(QStringLiteral("%1段目がありません").arg(k));
+        const std::optional<int32_t> colour = WholeNumber(pair[0]);
+        const std::optional<int32_t> elevation = WholeNumber(pair[1]);
+        if (!colour || *colour < 0 || *colour > 0xFFFFFF || !elevation)
+            return fail(QStringLiteral("%1段目の色か標高が正しくありません").arg(k));
+        r.levels.push_back({*colour, *elevation});
+    }
+    return result;
+}
+
+} // namespace kelvara

@@ -1,0 +1,229 @@
+#include "shell/card_commands.h"
+
+#include "pattern/pattern_files.h"
+#include "pattern/sheets.h"
+#include "shell/frm_conter.h"
+#include "shell/map_main.h"
+#include "shell/pattern_commands.h"
+#include "shell/pattern_file_commands.h"
+#include "ui/bitmap_file.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
+#include "ui/printer_page.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <memory>
+
+namespace kelvara {
+
+namespace {
+
+const QString kPrintFailed = QStringLiteral("印刷できませんでした。");
+
+// One print job; each card printed into it is one page.
+class CardPrintJob {
+public:
+    explicit CardPrintJob(MapMain &main) : main_(main), printer_(QPrinter::HighResolution)
+    {
+        if (main.dialogs.ChoosePrinter(printer_)) page_ = std::make_unique<PrinterPage>(printer_);
+    }
+    bool chosen() const { return page_ != nullptr; }
+    bool active() const { return page_ && page_->isActive(); }
+    void Print(const QString &sheetCaption, const QString &levelCaption)
+    {
+        PrintSheet(*page_, first_, main_.conter->Picture1->surface(), main_.Pattern.name, sheetCaption, levelCaption);
+        first_ = false;
+    }
+    bool End() { return page_->endDocument(); }
+
+private:
+    MapMain &main_;
+    QPrinter printer_;
+    std::unique_ptr<PrinterPage> page_;
+    bool first_ = true;
+};
+
+void SetListTop(frmConter &w, int top)
+{
+    w.Picture7->moveTo(-1, top);
+    w.Picture7->refreshNow();
+}
+
+// The list frame, the empty list with every caption, and its scroll bar, beside the canvas at x = 100.
+void SetUpSheetList(MapMain &main)
+{
+    frmConter &w = *main.conter;
+    const int count = CardCount(main.Pattern);
+    w.Picture1->moveTo(100, w.Picture1->top());
+    w.Picture6->moveTo(430, 30);
+    w.Picture6->resizeOuter(140, 404);
+    w.Picture6->show();
+    Surface &list = w.Picture7->surface();
+    list.clear();
+    w.Picture7->resizeOuter(kListWidth, SheetListHeight(count));
+    list.clear();
+    SetListTop(w, -1);
+    w.Picture7->show();
+    w.VScroll1->setGeometry(120, 0, 16, 400);
+    // Qt keeps no maximum below the minimum; a short list simply does not scroll.
+    w.VScroll1->setRange(0, std::max(0, SheetListScrollMaximum(count)));
+    w.VScroll1->setSingleStep(20);
+    w.VScroll1->setPageStep(kListEntryHeight);
+    w.VScroll1->setValue(0);
+    w.VScroll1->show();
+    w.VScroll1->raise();
+    DrawSheetListCaptions(list, main.Pattern);
+}
+
+void ShowOnCanvas(frmConter &w, const QImage &picture)
+{
+    Surface &canvas = w.Picture1->surface();
+    canvas.setBackgroundPicture(picture);
+    canvas.clear();
+    w.Picture1->refreshNow();
+}
+
+void ShowCleanPattern(frmConter &w)
+{
+    Surface &canvas = w.Picture1->surface();
+    canvas.clearBackgroundPicture();
+    canvas.clear();
+    canvas.paint(w.Picture2->surface().snapshot(), 0, 0);
+}
+
+// The stored picture of list entry e, or nothing after telling the user which file is missing.
+std::optional<QImage> StoredEntry(MapMain &main, int e)
+{
+    const QString path = e == 0 ? MapSubFolder(main.AppFolder) + QStringLiteral("/") + main.Pattern.name +
+                                      PatternExtension(PatternKind::Expanded)
+                                : CardBitmapPath(main.AppFolder, main.Pattern.name, e);
+    std::optional<QImage> picture = LoadBitmap(path);
+    if (!picture)
+        main.dialogs.Message(QStringLiteral("型紙の画像が見つかりません。\r\n%1").arg(QDir::toNativeSeparators(path)),
+                             MsgButtons::Ok, MsgIcon::Warning);
+    return picture;
+}
+
+} // namespace
+
+void ExpandPattern(MapMain &main)
+{
+    const QString kpx = SaveExpandedPattern(main);
+    if (kpx.isEmpty()) return;
+    const MsgAnswer answer = main.dialogs.Message(QStringLiteral("時間が掛かります。\r\r"
+                                                                 "展開しながら BMPﾌｧｲﾙ と kpxﾃﾞｰﾀﾌｧｲﾙを作りますので\r"
+                                                                 "後ほど色別一括もしくは選択印刷可能です。\r\r"
+                                                                 "いま展開しながら同時印刷もしますか？"),
+                                                  MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::Cancel) return;
+    std::unique_ptr<CardPrintJob> job;
+    if (answer == MsgAnswer::Yes) {
+        job = std::make_unique<CardPrintJob>(main);
+        if (!job->chosen()) return;
+    }
+    frmConter &w = *main.conter;
+    const PatternRecord &p = main.Pattern;
+    const int count = CardCount(p);
+    const QString base = PatternBase(kpx, PatternKind::Expanded);
+    SetUpSheetList(main);
+    Surface &list = w.Picture7->surface();
+    DrawSheetThumbnail(list, 0, w.Picture3->surface().snapshot());
+    ShowCleanPattern(w);
+    int top = -1;
+    for (int k = 1; k <= count; ++k) {
+        main.KeepColour = CardLevel(p, k).colour;
+        const QString sheetCaption = SheetCaption(k, count);
+        const QString levelCaption = LevelCaption(CardLevel(p, k).elevation);
+        KeepOnlyColour(main);
+        const QImage card = w.Picture1->surface().snapshot();
+        DrawSheetThumbnail(list, k, card);
+        const QString path = CardBitmapPath(main.AppFolder, base, k);
+        if (!SaveBitmap(card, path)) {
+            main.dialogs.Message(QStringLiteral("型紙の画像を書き込めませんでした。\r\n%1").arg(QDir::toNativeSeparators(path)),
+                                 MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+        top = SheetListTopAfter(top, count);
+        SetListTop(w, top);
+        if (job) {
+            if (!job->active()) {
+                main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
+                return;
+            }
+            job->Print(sheetCaption, levelCaption);
+        }
+        ShowCleanPattern(w);
+        PumpEvents();
+    }
+    if (job && !job->End()) main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
+    SetListTop(w, 0);
+    w.VScroll1->setValue(0);
+    main.PatternOnCanvas = true;
+}
+
+void BuildSheetList(MapMain &main, const QImage &master, const std::vector<QImage> &cards)
+{
+    frmConter &w = *main.conter;
+    SetUpSheetList(main);
+    Surface &list = w.Picture7->surface();
+    DrawSheetThumbnail(list, 0, master);
+    for (size_t k = 1; k <= cards.size(); ++k) {
+        DrawSheetThumbnail(list, static_cast<int>(k), cards[k - 1]);
+        w.Picture7->refreshNow();
+    }
+    SetListTop(w, 0);
+}
+
+void VScroll1_Change(MapMain &main, int value)
+{
+    SetListTop(*main.conter, -value);
+}
+
+void Picture7_MouseDown(MapMain &main, int y)
+{
+    frmConter &w = *main.conter;
+    const PatternRecord &p = main.Pattern;
+    const int count = CardCount(p);
+    w.Picture1->surface().setBackgroundColour(kBlack);
+    const MsgAnswer answer = main.dialogs.Message(
+        QStringLiteral("印刷もします→「はい」\r\r見てみるだけ→「いいえ」\r"), MsgButtons::YesNo);
+    const int e = SheetListEntryAt(y);
+    if (e < 0 || e > count) return;
+    if (answer != MsgAnswer::Yes || e > 0) {
+        const std::optional<QImage> picture = StoredEntry(main, e);
+        if (!picture) return;
+        ShowOnCanvas(w, *picture);
+        if (answer != MsgAnswer::Yes) return;
+        CardPrintJob job(main);
+        if (!job.chosen()) return;
+        if (!job.active()) {
+            main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+        job.Print(SheetCaption(e, count), LevelCaption(CardLevel(p, e).elevation));
+        if (!job.End()) main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    // Every card, each read back from its stored bitmap, into one job of one page per card.
+    std::vector<QImage> stored;
+    for (int k = 1; k <= count; ++k) {
+        std::optional<QImage> picture = StoredEntry(main, k);
+        if (!picture) return;
+        stored.push_back(*picture);
+    }
+    CardPrintJob job(main);
+    if (!job.chosen()) return;
+    if (!job.active()) {
+        main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    for (int k = 1; k <= count; ++k) {
+        ShowOnCanvas(w, stored[static_cast<size_t>(k - 1)]);
+        job.Print(SheetCaption(k, count), LevelCaption(CardLevel(p, k).elevation));
+        PumpEvents();
+    }
+    if (!job.End()) main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+} // namespace kelvara
