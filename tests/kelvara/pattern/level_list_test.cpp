@@ -1,0 +1,101 @@
+#include "pattern/level_list.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvara;
+
+namespace {
+constexpr Colour kSea = Rgb(51, 51, 255);
+constexpr Colour kLow = Rgb(0, 250, 17);
+constexpr Colour kMid = Rgb(62, 255, 0);
+constexpr Colour kHigh = Rgb(255, 255, 0);
+
+TintTable Table(std::initializer_list<std::pair<Colour, int32_t>> entries)
+{
+    TintTable table;
+    for (const auto &[colour, level] : entries) table.add(colour, level);
+    table.sort();
+    return table;
+}
+
+QImage Picture(std::initializer_list<std::initializer_list<Colour>> rows)
+{
+    const int h = static_cast<int>(rows.size());
+    const int w = static_cast<int>(rows.begin()->size());
+    QImage image(w, h, QImage::Format_RGB32);
+    int y = 0;
+    for (const auto &row : rows) {
+        int x = 0;
+        for (Colour c : row) image.setPixel(x++, y, qRgb(RedOf(c), GreenOf(c), BlueOf(c)));
+        ++y;
+    }
+    return image;
+}
+} // namespace
+
+TEST(LevelList, EveryTintOfTheRangeOnceSortedByElevation)
+{
+    const TintTable table = Table({{kSea, -1000}, {kLow, 0}, {kMid, 25}, {kHigh, 50}, {Rgb(9, 9, 9), 75}});
+    const Colour unknown = Rgb(1, 2, 3);
+    const QImage range = Picture({{kWhite, kHigh, kBlack, kHigh}, {kMid, unknown, kSea, kMid}, {kLow, kLow, kWhite, kHigh}});
+    const std::vector<PatternLevel> levels = BuildLevelList(range, table);
+    const std::vector<PatternLevel> expected = {{kSea, -1000}, {kLow, 0}, {kMid, 25}, {kHigh, 50}};
+    EXPECT_EQ(levels, expected);
+}
+
+TEST(LevelList, TheExchangeLoopFixesTheOrderOfEqualElevations)
+{
+    // Not a stable sort: colours 3 and 4, and 2 and 5, come out swapped.
+    std::vector<PatternLevel> levels = {{1, 10}, {2, 30}, {3, 20}, {4, 20}, {5, 30}, {6, 10}};
+    SortLevels(levels);
+    const std::vector<PatternLevel> expected = {{1, 10}, {6, 10}, {4, 20}, {3, 20}, {5, 30}, {2, 30}};
+    EXPECT_EQ(levels, expected);
+}
+
+TEST(LevelList, SidePanelCaptions)
+{
+    EXPECT_EQ(ScaleDenominatorFor(200, 160, 1), 45000);
+    EXPECT_EQ(ScaleDenominatorFor(160, 200, 1), 45000);
+    EXPECT_EQ(ScaleCaption(45000), QStringLiteral("約　1/45000"));
+    EXPECT_EQ(ThicknessCaption(25, 45000), QStringLiteral("約　0.55mm"));
+    EXPECT_EQ(ThicknessCaption(500, 45000), QStringLiteral("約　11.1mm"));
+    EXPECT_EQ(ScaleDenominatorFor(250, 200, 1), 56250);
+
+    struct {
+        const char *name;
+        std::vector<PatternLevel> levels;
+        QString fixed, loaded;
+    } cases[] = {
+        {"0 to 150 m", {{kLow, 0}, {kMid, 25}, {kHigh, 150}}, "7枚", "7枚"},
+        {"sea, then 0 to 150 m", {{kSea, -1000}, {kLow, 0}, {kHigh, 150}}, "7枚", "7枚"},
+        {"sea, then 100 to 150 m", {{kSea, -1000}, {kMid, 100}, {kHigh, 150}}, "3枚", "7枚"},
+        {"700 to 800 m", {{kLow, 700}, {kHigh, 800}}, "5枚", "5枚"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SheetCountCaption(c.levels, 25), c.fixed) << c.name;
+        EXPECT_EQ(LoadedSheetCountCaption(c.levels, 25), c.loaded) << c.name;
+    }
+}
+
+TEST(LevelList, LowestAndHighestReadouts)
+{
+    const std::vector<PatternLevel> sea = {{kSea, -1000}, {kHigh, 2000}};
+    EXPECT_EQ(LowestPatternReadout(sea).caption, QStringLiteral("0m"));
+    EXPECT_EQ(LowestPatternReadout(sea).text, kWhite);
+    EXPECT_EQ(LowestPatternReadout(sea).background, kSea);
+    EXPECT_EQ(HighestPatternReadout(sea).text, kWhite);
+    const std::vector<PatternLevel> zero = {{kLow, 0}, {kHigh, 1975}};
+    EXPECT_EQ(LowestPatternReadout(zero).text, kWhite) << "0 is not above 0";
+    EXPECT_EQ(HighestPatternReadout(zero).text, kBlack);
+    EXPECT_EQ(HighestPatternReadout(zero).caption, QStringLiteral(" 1975m"));
+}
+
+TEST(LevelList, RangesThatCannotBecomeAPattern)
+{
+    const QImage landscape(4, 3, QImage::Format_RGB32);
+    const QImage square(3, 3, QImage::Format_RGB32);
+    EXPECT_FALSE(PatternRangeProblem(landscape, {}).isEmpty()) << "no map";
+    EXPECT_FALSE(PatternRangeProblem(square, {{kLow, 0}}).isEmpty()) << "no longer side";
+    EXPECT_FALSE(PatternRangeProblem(landscape, {{kSea, -1000}}).isEmpty()) << "sea only";
+    EXPECT_TRUE(PatternRangeProblem(landscape, {{kSea, -1000}, {kLow, 0}}).isEmpty());
+}
