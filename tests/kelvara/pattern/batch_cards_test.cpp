@@ -1,0 +1,99 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProcessRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ProcessRun Kelvara(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KELVARA_BINARY), arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString Sheet(const char *code)
+{
+    return QStringLiteral(KELVARA_SAMPLE_DATA "/mem/%1.mem").arg(QLatin1String(code));
+}
+
+class BatchCards : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map"))); }
+    QStringList Cards(const QStringList &more) const
+    {
+        return QStringList{"cards", "--app", dir.path(), "--kpx", dir.filePath("map/t.kpx")} + more;
+    }
+    QStringList Written() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files) + QDir(dir.filePath("map")).entryList(QDir::Files);
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(BatchCards, TheLastSheetAsItIs)
+{
+    const ProcessRun run = Kelvara(Cards({"--interval", "100", "--last", "--name", "富士", "0:" + Sheet("533805")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("約　1/45000"));
+    EXPECT_EQ(lines[1], QStringLiteral("約　2.22mm"));
+    EXPECT_EQ(lines[2], QStringLiteral("%1枚").arg(lines.size() - 3)) << "every level from the lowest one a card";
+    const QStringList first = lines[3].split(' ');
+    ASSERT_EQ(first.size(), 5);
+    EXPECT_EQ(first[0], QStringLiteral("1"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("map/t.cat")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("map/t%1.bmp").arg(lines.size() - 3))));
+}
+
+TEST_F(BatchCards, RefusalsWriteNothing)
+{
+    struct {
+        const char *name;
+        QStringList arguments;
+        int exitCode;
+        const char *says;
+    } cases[] = {
+        {"no range", {"--interval", "50", "0:" + Sheet("533805")}, 2, "--last or --frame"},
+        {"both ranges", {"--interval", "50", "--last", "--frame", "1@300,240", "0:" + Sheet("533805")}, 2, "--last or --frame"},
+        {"bad frame", {"--interval", "50", "--frame", "7@300,240", "0:" + Sheet("533805")}, 2, "MODE@X,Y"},
+        {"drop beside the canvas", {"--interval", "50", "--frame", "1@600,10", "0:" + Sheet("533805")}, 2, "canvas"},
+        {"quote in the name", {"--interval", "50", "--last", "--name", "a\"b", "0:" + Sheet("533805")}, 2, "型紙名"},
+        {"contrast not a number", {"--interval", "50", "--wide", "nan", "--last", "0:" + Sheet("533805")}, 2, "1.0 to 2.0"},
+        {"sheet frame on one sheet", {"--interval", "50", "--frame", "1@300,240", "0:" + Sheet("533805")}, 1, "--last"},
+        {"typed size 0", {"--interval", "50", "--frame", "5:0@300,240", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "ピクセル数"},
+        {"frame on empty canvas", {"--interval", "50", "--frame", "1@100,80", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "地図がありません"},
+        {"unreadable sheet", {"--interval", "50", "--last", "0:/nonexistent/533805.mem"}, 1, "cannot read"},
+    };
+    for (const auto &c : cases) {
+        const ProcessRun run = Kelvara(Cards(c.arguments));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(Written().isEmpty()) << c.name << ": " << Written().join(' ').toStdString();
+    }
+    ASSERT_TRUE(QDir(dir.filePath("map")).removeRecursively());
+    const ProcessRun noMap = Kelvara(Cards({"--interval", "50", "--last", "0:" + Sheet("533805")}));
+    EXPECT_EQ(noMap.exitCode, 1);
+    EXPECT_TRUE(noMap.err.contains(QStringLiteral("map"))) << noMap.err.toStdString();
+    EXPECT_TRUE(Written().isEmpty());
+}
+
+TEST(CommandLine, HelpAndUnknownWordsPrintTheUsage)
+{
+    for (const char *word : {"--help", "paint"}) {
+        const ProcessRun run = Kelvara({QString::fromLatin1(word)});
+        EXPECT_EQ(run.exitCode, 2) << word;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("usage"))) << word;
+    }
+}
