@@ -158,6 +158,7 @@ void frmConter::BuildControls()
     Image1 = MakeLabel(QStringLiteral("Image1"), 632, 257, 80, 104);
     Image1->setPixmap(QPixmap::fromImage(PatternSheetPicture()));
     Image1->hide();
+    Label15->raise(); // the pattern's name stands over the pattern picture
 
     static const int gridX[9] = {650, 615, 650, 685, 615, 685, 615, 650, 685};
     static const int gridY[9] = {285, 260, 260, 260, 285, 285, 310, 310, 310};
