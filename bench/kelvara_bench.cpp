@@ -1,10 +1,19 @@
-// Reading, quantising and drawing the nine sample sheets around 533805, and the batch render as a process.
+// Reading, quantising and drawing the nine sample sheets around 533805, the batch render as a process,
+// the expansion of a sheet-frame pattern into its cards, and the batch cards command as a process.
 
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
+#include "pattern/level_list.h"
+#include "pattern/pattern_files.h"
+#include "pattern/pattern_making.h"
+#include "pattern/range_frame.h"
+#include "pattern/sheets.h"
+#include "ui/bitmap_file.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace kelvara;
@@ -102,11 +111,66 @@ void BM_BatchRenderProcess(benchmark::State &state)
 }
 BENCHMARK(BM_BatchRenderProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The landscape sheet frame dropped on the centre of the nine sheets at 25 m: the fixed master and its record.
+struct FixedPattern {
+    QImage master;
+    PatternRecord record;
+};
+FixedPattern FixNine()
+{
+    const std::vector<MeshGrid> grids = ReadNine();
+    Surface canvas(kCanvasWidth, kCanvasHeight), last(kCellWidth, kCellHeight), whole(kCanvasWidth, kCanvasHeight);
+    TintScale scale;
+    TintTable table;
+    MeshGrid levels;
+    for (int i = 0; i < 9; ++i) {
+        QuantiseLevels(grids[i], 25, levels);
+        PaintSheet(canvas, levels, kNine[i].slot, Ramp::Default, scale, table);
+    }
+    const QImage range = CutRange(canvas, DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240));
+    std::vector<PatternLevel> list = BuildLevelList(range, table);
+    return {NormalizeMaster(range), FixedPatternRecord(QStringLiteral("b"), std::move(list), 25, 45000)};
+}
+
+// Every card made and saved as a bitmap, as the expansion does without printing.
+void BM_ExpandCards(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("map"));
+    const QString app = dir.path() + QStringLiteral("/");
+    for (auto _ : state) {
+        for (int k = 1; k <= CardCount(p.record); ++k)
+            if (!SaveBitmap(CardImage(p.master, p.record, k), CardBitmapPath(app, QStringLiteral("b"), k)))
+                state.SkipWithError("cannot write a card");
+    }
+    state.counters["cards"] = CardCount(p.record);
+}
+BENCHMARK(BM_ExpandCards)->Unit(benchmark::kMillisecond);
+
+// The whole road as a process: nine sheets, a sheet frame, the files, every card and the PDF.
+void BM_BatchCardsProcess(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("map"));
+    QStringList arguments{"cards", "--interval", "25", "--frame", "1@300,240", "--app", dir.path(),
+                          "--kpm", dir.filePath("b.kpm"), "--kpx", dir.filePath("map/b.kpx"),
+                          "--pdf", dir.filePath("b.pdf")};
+    for (const Placed &p : kNine) arguments << QStringLiteral("%1:%2").arg(p.slot).arg(SheetPath(p.code));
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral(KELVARA_BINARY), arguments);
+        process.waitForFinished(-1);
+        if (process.exitCode() != 0) state.SkipWithError("batch cards failed");
+    }
+}
+BENCHMARK(BM_BatchCardsProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // the cards' PDF needs fonts
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
