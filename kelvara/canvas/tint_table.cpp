@@ -4,11 +4,24 @@
 
 namespace kelvara {
 
+TintTable::TintTable() : colour_(1, kBlack), elevation_(1, 0)
+{
+    index_[kBlack] = 0;
+}
+
+void TintTable::clear()
+{
+    count_ = 0;
+    colour_.resize(1);
+    elevation_.resize(1);
+    index_.clear();
+    index_[kBlack] = 0;
+}
+
 int TintTable::find(Colour colour) const
 {
-    for (int k = 0; k <= count_; ++k)
-        if (colour_[k] == colour) return k;
-    return -1;
+    const auto it = index_.find(colour);
+    return it == index_.end() ? -1 : it->second;
 }
 
 bool TintTable::add(Colour colour, int32_t level)
@@ -18,8 +31,9 @@ bool TintTable::add(Colour colour, int32_t level)
         return false;
     }
     ++count_;
-    colour_[count_] = colour;
-    elevation_[count_] = level;
+    colour_.push_back(colour);
+    elevation_.push_back(level);
+    index_.emplace(colour, count_);
     return true;
 }
 
@@ -32,6 +46,7 @@ void TintTable::sort()
                 std::swap(elevation_[i], elevation_[j]);
                 std::swap(colour_[i], colour_[j]);
             }
+    for (int k = 1; k <= count_; ++k) index_[colour_[k]] = k;
 }
 
 } // namespace kelvara

@@ -1,16 +1,22 @@
 #pragma once
 // Every distinct colour on the canvas with the level it stands for; entry 0 is black and never written.
+// It holds every colour a mosaic can show, so the read-outs never name a stale level; a pattern,
+// which keeps at most 300 levels, checks its own limit.
 
 #include "common/colour.h"
 
-#include <array>
+#include <unordered_map>
+#include <vector>
 #include <cstdint>
 
 namespace kelvara {
 
 class TintTable {
 public:
-    static constexpr int kCapacity = 300;
+    // More than the levels from the sea to 4000 m at a 1 m interval.
+    static constexpr int kCapacity = 8192;
+
+    TintTable();
 
     int count() const { return count_; }
     Colour colour(int k) const { return colour_[k]; }
@@ -25,13 +31,14 @@ public:
     // Ascending order of level, entries 1..count.
     void sort();
 
-    void clear() { count_ = 0; }
+    void clear();
     bool overflowed() const { return overflowed_; }
     void clearOverflow() { overflowed_ = false; }
 
 private:
-    std::array<Colour, kCapacity + 1> colour_{};
-    std::array<int32_t, kCapacity + 1> elevation_{};
+    std::vector<Colour> colour_;
+    std::vector<int32_t> elevation_;
+    std::unordered_map<Colour, int> index_; // colour to entry, for the painter's look-up of every pixel
     int count_ = 0;
     bool overflowed_ = false;
 };

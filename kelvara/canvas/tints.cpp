@@ -41,7 +41,10 @@ Colour DefaultTint(int32_t level, TintScale &scale)
 Colour WideTint(int32_t a, TintScale &scale)
 {
     const double m = scale.LevelMin;
-    const int32_t w = RoundHalfEven(static_cast<double>(scale.ContrastFactor) *
+    // The factor comes from a slider (1.0 to 2.0); anything else draws at 1.
+    const double factor =
+        scale.ContrastFactor >= 1.0f && scale.ContrastFactor <= 2.0f ? static_cast<double>(scale.ContrastFactor) : 1.0;
+    const int32_t w = RoundHalfEven(factor *
                                     IntFloor((scale.LevelMax - scale.LevelMin) / 4.0));
     KeepLevelMinAtSea(scale);
     if (a < 0) return Rgb(51, 51, 255);

@@ -7,14 +7,25 @@
 
 namespace kelvara {
 
+namespace {
+// A real outside the integers, or no number at all, must not reach a conversion: it saturates, NaN is 0.
+int32_t Saturate(double whole)
+{
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483647.0) return INT32_MAX;
+    if (whole <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(whole);
+}
+} // namespace
+
 int32_t RoundHalfEven(double value)
 {
-    return static_cast<int32_t>(std::nearbyint(value)); // default rounding mode is to-nearest-even
+    return Saturate(std::nearbyint(value)); // default rounding mode is to-nearest-even
 }
 
 int32_t IntFloor(double value)
 {
-    return static_cast<int32_t>(std::floor(value));
+    return Saturate(std::floor(value));
 }
 
 namespace {

@@ -7,7 +7,8 @@
 
 namespace kelvara {
 
-// Nearest integer, halves to the even integer (12.5 -> 12, 13.5 -> 14, -999.9 -> -1000).
+// Nearest integer, halves to the even integer (12.5 -> 12, 13.5 -> 14, -999.9 -> -1000). Both
+// conversions saturate at the 32-bit limits and give 0 for NaN.
 int32_t RoundHalfEven(double value);
 
 // Largest integer not above value (towards minus infinity).

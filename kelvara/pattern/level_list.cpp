@@ -25,8 +25,7 @@ std::vector<PatternLevel> BuildLevelList(const QImage &master, const TintTable &
                 if (l.colour == c) known = true;
             if (known) continue;
             const int k = tints.find(c);
-            if (k > 0 && static_cast<int>(levels.size()) < PatternRecord::kMaxLevels)
-                levels.push_back({c, tints.elevation(k)});
+            if (k > 0) levels.push_back({c, tints.elevation(k)});
         }
         if (afterRow) afterRow(y, image.height());
     }
@@ -68,6 +67,10 @@ QString PatternRangeProblem(const QImage &master, const std::vector<PatternLevel
     if (master.width() == master.height())
         return QStringLiteral("縦横の同じ範囲では縮尺が決まりません。\r\n範囲を指定し直して下さい。");
     if (levels.back().elevation < 0) return QStringLiteral("この範囲は海だけなので型紙になりません。");
+    if (static_cast<int>(levels.size()) > PatternRecord::kMaxLevels)
+        return QStringLiteral("この範囲は%1段あり、型紙は%2段までです。\r\n等高線間隔を広げて読み込み直して下さい。")
+            .arg(levels.size())
+            .arg(PatternRecord::kMaxLevels);
     return QString();
 }
 

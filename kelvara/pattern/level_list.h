@@ -26,7 +26,8 @@ void SortLevels(std::vector<PatternLevel> &levels);
 Readout LowestPatternReadout(const std::vector<PatternLevel> &levels);
 Readout HighestPatternReadout(const std::vector<PatternLevel> &levels);
 
-// Why a range cannot become a pattern: no map in it, a square with no longer side, or only sea.
+// Why a range cannot become a pattern: no map in it, a square with no longer side, only sea, or
+// more levels than a pattern keeps.
 // Empty text when it can.
 QString PatternRangeProblem(const QImage &master, const std::vector<PatternLevel> &levels);
 

@@ -2,6 +2,7 @@
 #include "ui/bitmap_file.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,27 @@ TEST(BatchRender, DrawsTheMosaicAndPrintsTheTintTable)
     EXPECT_NE(image->pixel(599, 479), qRgb(255, 255, 255)); // slot 8
 }
 
+TEST(BatchRender, AFineIntervalKeepsEveryDrawnColourInTheTable)
+{
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath("fine.bmp");
+    const RenderRun run = Render({"--interval", "10", "--out", bmp, "0:" + Sheet("533805"), "5:" + Sheet("533806")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    QSet<QRgb> listed;
+    for (const QString &line : run.out.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(' ');
+        listed.insert(qRgb(f[2].toInt(), f[3].toInt(), f[4].toInt()));
+    }
+    EXPECT_GT(listed.size(), 300);
+    const QImage image = LoadBitmap(bmp).value();
+    for (int y = 160; y < 320; ++y)
+        for (int x = 200; x < 600; ++x) {
+            const QRgb c = image.pixel(x, y);
+            ASSERT_TRUE(c == qRgb(0, 0, 0) || listed.contains(c)) << "drawn but not listed at " << x << "," << y;
+        }
+}
+
 TEST(BatchRender, WideRampUsesTheRangeOfTheDefaultPass)
 {
     const RenderRun plain = Render({"--interval", "100", "0:" + Sheet("533805")});
@@ -76,6 +98,7 @@ TEST(BatchRender, BadInputIsAClearMessageAndAFailure)
         {{"0:" + Sheet("533805")}, "--interval is missing"},
         {{"--interval", "50", "9:" + Sheet("533805")}, "SLOT"},
         {{"--interval", "50", "--wide", "2.5", "0:" + Sheet("533805")}, "1.0 to 2.0"},
+        {{"--interval", "50", "--wide", "nan", "0:" + Sheet("533805")}, "1.0 to 2.0"},
         {{"--interval", "50"}, "no sheet"},
     };
     for (const auto &c : cases) {

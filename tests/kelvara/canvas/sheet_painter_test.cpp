@@ -63,7 +63,7 @@ TEST(SheetPainter, TableIsSortedAndGainsNothingFromTheSameSheetAgain)
     EXPECT_EQ(table.count(), count);
 }
 
-TEST(SheetPainter, BlackIsNeverEnteredAndAFullTableStopsGrowing)
+TEST(SheetPainter, BlackIsNeverEnteredAndEveryOtherColourIs)
 {
     Surface canvas(kCanvasWidth, kCanvasHeight);
     TintScale scale;
@@ -77,8 +77,11 @@ TEST(SheetPainter, BlackIsNeverEnteredAndAFullTableStopsGrowing)
     for (int r = 1; r <= 200; ++r)
         for (int c = 1; c <= 200; ++c) levels.at(r, c) = 1 + (r * 200 + c) % 4000; // over 600 colours
     PaintSheet(canvas, levels, 0, Ramp::Default, scale, table);
-    EXPECT_EQ(table.count(), TintTable::kCapacity);
-    EXPECT_TRUE(table.overflowed());
+    EXPECT_GT(table.count(), 600);
+    EXPECT_FALSE(table.overflowed());
+    for (int y = 0; y < kCellHeight; y += 3)
+        for (int x = 0; x < kCellWidth; x += 3)
+            EXPECT_GE(table.find(canvas.pixel(200 + x, 160 + y)), 0) << "every drawn colour is in the table";
 }
 
 TEST(SheetPainter, SnapshotsHoldTheLastCellAndTheWholeCanvas)

@@ -1,5 +1,6 @@
 #include "canvas/tints.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kelvara;
@@ -55,6 +56,10 @@ TEST(Tints, WideRampSpreadsTheFourBandsOverTheRangeMet)
     EXPECT_EQ(WideTint(3000, scale), Rgb(130, 28, 0));
     EXPECT_EQ(WideTint(4001, scale), Rgb(0, 0, 0)); // above LevelMax
     EXPECT_EQ(WideTint(-5, scale), Rgb(51, 51, 255));
+    for (float factor : {std::nanf(""), 2.5f, 0.0f, -1.0f}) {
+        TintScale odd{0, 4000, factor};
+        EXPECT_EQ(WideTint(500, odd), Rgb(120, 255, 0)) << factor << " draws as 1.0";
+    }
 
     TintScale narrow{1000, 1400, 1.0f}; // w = 100
     EXPECT_EQ(WideTint(1050, narrow), Rgb(120, 255, 0));

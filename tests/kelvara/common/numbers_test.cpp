@@ -1,5 +1,6 @@
 #include "common/numbers.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kelvara;
@@ -9,6 +10,9 @@ TEST(Numbers, RoundHalfEvenAndFloor)
     struct { double in; int32_t even; int32_t floor; } cases[] = {
         {12.5, 12, 12}, {13.5, 14, 13}, {-999.9, -1000, -1000}, {0.5, 0, 0}, {1.5, 2, 1},
         {-0.5, 0, -1}, {-12.5, -12, -13}, {249.75, 250, 249}, {-1000.0, -1000, -1000},
+        // Outside the integers: saturated, and NaN is 0, never undefined.
+        {1e300, INT32_MAX, INT32_MAX}, {-1e300, INT32_MIN, INT32_MIN}, {std::nan(""), 0, 0},
+        {HUGE_VAL, INT32_MAX, INT32_MAX}, {2147483647.4, INT32_MAX, INT32_MAX},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(RoundHalfEven(c.in), c.even) << c.in;

@@ -98,4 +98,9 @@ TEST(LevelList, RangesThatCannotBecomeAPattern)
     EXPECT_FALSE(PatternRangeProblem(square, {{kLow, 0}}).isEmpty()) << "no longer side";
     EXPECT_FALSE(PatternRangeProblem(landscape, {{kSea, -1000}}).isEmpty()) << "sea only";
     EXPECT_TRUE(PatternRangeProblem(landscape, {{kSea, -1000}, {kLow, 0}}).isEmpty());
+    std::vector<PatternLevel> many;
+    for (int k = 0; k <= PatternRecord::kMaxLevels; ++k) many.push_back({k + 1, 10 * k});
+    EXPECT_FALSE(PatternRangeProblem(landscape, many).isEmpty()) << "301 levels";
+    many.pop_back();
+    EXPECT_TRUE(PatternRangeProblem(landscape, many).isEmpty()) << "300 levels";
 }
