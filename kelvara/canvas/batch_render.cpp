@@ -70,12 +70,8 @@ QString DrawBatchMosaic(const MosaicOptions &options, BatchMosaic &mosaic)
     for (size_t i = 0; i < options.sheets.size(); ++i) {
         std::vector<std::string> lines;
         const QString &path = options.sheets[i].path;
-        switch (ReadMeshLines(path, lines)) {
-        case MeshFileError::CannotOpen: return QStringLiteral("cannot read %1").arg(path);
-        case MeshFileError::TooFewLines:
-            return QStringLiteral("%1 is not an elevation file (fewer than 201 lines)").arg(path);
-        case MeshFileError::None: break;
-        }
+        const MeshFileError error = ReadMeshLines(path, lines);
+        if (error != MeshFileError::None) return QStringLiteral("cannot read %1: it %2").arg(path, MeshFileErrorEnglish(error));
         ParseMeshRows(lines, elevations[i]);
     }
 

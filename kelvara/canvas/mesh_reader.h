@@ -20,10 +20,16 @@ int32_t MeshFieldValue(std::string_view line, int column);
 // Fills row `row` of the grid from one data line.
 void ParseMeshRow(std::string_view line, MeshGrid &grid, int row);
 
-enum class MeshFileError { None, CannotOpen, TooFewLines };
+enum class MeshFileError { None, Missing, Folder, NotAFile, NoPermission, TooLarge, CannotOpen, TooFewLines, LineTooLong };
 
-// Reads the first 201 lines of the file (CR LF, CR or LF ends a line).
+// Reads the first 201 lines of the file (CR LF, CR or LF ends a line), and nothing after them. Only a
+// regular file is read; one larger than any sheet could be, or with a line far longer than a
+// record, is refused unread or as soon as it shows.
 MeshFileError ReadMeshLines(const QString &path, std::vector<std::string> &lines);
+
+// Why a sheet could not be read, in the program's words (Japanese) or for the batch commands.
+QString MeshFileErrorText(MeshFileError error);
+QString MeshFileErrorEnglish(MeshFileError error);
 
 // Parses data rows 1..200 into the grid. After each row, afterRow(row) decides whether to go on;
 // returns the number of rows parsed.

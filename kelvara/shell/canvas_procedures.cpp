@@ -34,6 +34,7 @@ MeshLoadResult LoadElevationMesh(MapMain &main)
 
     std::vector<std::string> lines;
     const MeshFileError error = ReadMeshLines(main.MeshPath, lines);
+    main.MeshError = error;
     if (error != MeshFileError::None) {
         main.LoadBusy = false;
         w.Command1->hide();

@@ -3,6 +3,7 @@
 // both windows. Procedures that touch both windows take a MapMain.
 
 #include "canvas/mesh_grid.h"
+#include "canvas/mesh_reader.h"
 #include "canvas/tint_table.h"
 #include "canvas/tints.h"
 #include "catalogue/folder_settings.h"
@@ -47,6 +48,7 @@ public:
     int SheetSlot = 0;
     int ContourInterval = 50;
     QString MeshPath;
+    MeshFileError MeshError = MeshFileError::None; // why the last read failed
     bool ReadingActive = false;
     bool LoadBusy = false;
     bool ContoursShown = false;

@@ -12,6 +12,8 @@
 #include "ui/events.h"
 #include "ui/qt_colour.h"
 
+#include <QDir>
+
 namespace kelvara {
 
 namespace {
@@ -107,13 +109,25 @@ void ResetSearchInterval(MapMain &main)
     if (main.rinsetu != nullptr) main.rinsetu->ResetIntervalList();
 }
 
-// A sheet that could not be read: the message, and the mosaic drawn so far stays usable.
-void ReportOpenFailure(MapMain &main, int slot)
+// The folder message with the path of each sheet that could not be read and why.
+QString OpenFailureText(const QStringList &failures)
+{
+    return kMapFolderMessage + QStringLiteral("\r\n\r\n") + failures.join(QStringLiteral("\r\n"));
+}
+
+QString OneFailure(const MapMain &main)
+{
+    return QDir::toNativeSeparators(main.MeshPath) + QStringLiteral("\r\n　") + MeshFileErrorText(main.MeshError);
+}
+
+// Sheets that could not be read: one message naming them, and the mosaic drawn so far stays usable.
+// slot: the grid cell whose text goes back to black, or -1.
+void ReportOpenFailure(MapMain &main, int slot, const QStringList &failures)
 {
     frmConter &w = *main.conter;
     SetPointer(Pointer::Normal);
-    main.dialogs.Message(kMapFolderMessage, MsgButtons::Ok, MsgIcon::None, DefaultTitle());
-    SetGridText(w, slot, kBlack);
+    main.dialogs.Message(OpenFailureText(failures), MsgButtons::Ok, MsgIcon::None, DefaultTitle());
+    if (slot >= 0) SetGridText(w, slot, kBlack);
     w.Command1->hide();
     w.Picture9->hide();
     main.ReadingActive = false;
@@ -123,6 +137,9 @@ void ReportOpenFailure(MapMain &main, int slot)
         // A grid click may have taken the contours off before the read failed.
         w.mnuToko->setEnabled(!main.ContoursShown);
         w.cmdRinsetu->setEnabled(true);
+        // The contrast choice and the hint belong to a drawn mosaic.
+        w.frmColor->show();
+        w.Label15->show();
     } else {
         main.DisableMainMenus();
     }
@@ -220,7 +237,7 @@ void Label14_Click(MapMain &main, int index)
         break;
     }
     case MeshLoadResult::Cancelled: AfterCancel(main, index); break;
-    case MeshLoadResult::Failed: ReportOpenFailure(main, index); break;
+    case MeshLoadResult::Failed: ReportOpenFailure(main, index, {OneFailure(main)}); break;
     }
 }
 
@@ -251,7 +268,7 @@ void OpenDroppedSheet(MapMain &main, int slot, const QString &tag)
             ShowSearchWindow(main);
         break;
     case MeshLoadResult::Failed:
-        ReportOpenFailure(main, slot);
+        ReportOpenFailure(main, slot, {OneFailure(main)});
         ShowSearchWindow(main);
         break;
     }
@@ -263,6 +280,7 @@ void OpenMarkedSheets(MapMain &main)
     frmConter &w = *main.conter;
     OpenFromSearchWindow(main);
     const QList<int> cells = main.MarkedCells;
+    QStringList failures;
     for (const int slot : cells) {
         const QString tag = main.rinsetu != nullptr ? main.rinsetu->Label3[slot]->tag : main.Neighbourhood.Tag(slot);
         switch (OpenSheet(main, slot, tag)) {
@@ -283,8 +301,15 @@ void OpenMarkedSheets(MapMain &main)
             }
             return;
         case MeshLoadResult::Failed:
-            // The sheets after it would most likely fail the same way: stop at the first.
-            ReportOpenFailure(main, slot);
+            // The others are still drawn; the ones that failed are named together at the end.
+            failures << OneFailure(main);
+            SetGridText(w, slot, kBlack);
+            break;
+        }
+    }
+    if (!failures.isEmpty()) {
+        ReportOpenFailure(main, -1, failures);
+        if (main.SheetsDrawn == 0) {
             ShowSearchWindow(main);
             return;
         }
@@ -380,7 +405,15 @@ void ClearOrKeepCanvas(MapMain &main)
         MsgButtons::YesNoCancel, MsgIcon::None, QStringLiteral("この画面を消しますか？"));
 
     if (answer == MsgAnswer::Cancel) {
-        if (main.SheetsDrawn > 0) main.EnableMainMenus();
+        if (main.SheetsDrawn > 0) {
+            main.EnableMainMenus();
+        } else {
+            // Nothing drawn: the menus of the empty screen, so that the program can still be ended.
+            w.mnuBack->setEnabled(true);
+            w.mnuFile->menuAction()->setEnabled(true);
+            w.mnuMokei->menuAction()->setEnabled(true);
+            w.mnuEnd->setEnabled(true);
+        }
         // The canvas is left as it is, so whether it shows contours does not change either.
         ClearMarks(main);
         HideSearchWindow(main);

@@ -2,7 +2,9 @@
 #include "support/mesh_fixture.h"
 
 #include <QTemporaryDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kelvara;
 
@@ -68,8 +70,22 @@ TEST(MeshReader, BrokenFilesAreRefusedWithoutTouchingTheGrid)
 {
     QTemporaryDir dir;
     std::vector<std::string> lines;
-    EXPECT_EQ(ReadMeshLines(dir.filePath("missing.mem"), lines), MeshFileError::CannotOpen);
-    EXPECT_EQ(ReadMeshLines(dir.path(), lines), MeshFileError::CannotOpen); // a folder, not a file
+    EXPECT_EQ(ReadMeshLines(dir.filePath("missing.mem"), lines), MeshFileError::Missing);
+    EXPECT_EQ(ReadMeshLines(dir.path(), lines), MeshFileError::Folder);
+    // Neither a device nor a pipe is read: one never ends, the other waits for a writer for ever.
+    EXPECT_EQ(ReadMeshLines(QStringLiteral("/dev/zero"), lines), MeshFileError::NotAFile);
+    ASSERT_EQ(mkfifo(dir.filePath("pipe.mem").toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(ReadMeshLines(dir.filePath("pipe.mem"), lines), MeshFileError::NotAFile);
+    {
+        QFile huge(dir.filePath("huge.mem")); // sparse: no disk is used
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(2) << 30));
+    }
+    EXPECT_EQ(ReadMeshLines(dir.filePath("huge.mem"), lines), MeshFileError::TooLarge);
+    ASSERT_TRUE(test::WriteFile(dir.filePath("oneline.mem"), std::string(1 << 20, '1')));
+    EXPECT_EQ(ReadMeshLines(dir.filePath("oneline.mem"), lines), MeshFileError::LineTooLong);
+    for (MeshFileError e : {MeshFileError::Missing, MeshFileError::NoPermission, MeshFileError::TooFewLines})
+        EXPECT_FALSE(MeshFileErrorText(e).isEmpty());
 
     std::string text = test::MeshText([](int, int) { return 100; });
     text.resize(text.size() / 2); // cut in the middle of the rows

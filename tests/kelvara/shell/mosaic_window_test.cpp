@@ -154,6 +154,8 @@ TEST_F(MosaicWindowTest, AnUnreadableSheetGivesTheFolderMessageAndLosesNothing)
     EXPECT_TRUE(conter->MenuEnabled("mnuBack"));
     EXPECT_TRUE(conter->cmdRinsetu->isEnabled());
     EXPECT_TRUE(rinsetu->isVisible());
+    EXPECT_TRUE(conter->frmColor->isVisible()) << "the contrast choice stays with the mosaic";
+    EXPECT_TRUE(conter->Label15->isVisible());
 
     // The same from the grid of the main window, with the contours taken off first.
     dialogs.ExpectMessage(QStringLiteral("範囲指定前に等高線を付けた画像は"), MsgAnswer::Ok);
@@ -197,8 +199,29 @@ TEST_F(MosaicWindowTest, CancellingTheQuestionOnAnEmptyCanvasLeavesAWayBackToThe
     dialogs.ExpectMessage(kWipeQuestion, MsgAnswer::Cancel);
     rinsetu->mnuHide_Click();
     EXPECT_FALSE(rinsetu->isVisible());
-    EXPECT_FALSE(conter->MenuEnabled("mnuBack")) << "nothing drawn: the menus stay off";
     EXPECT_TRUE(conter->cmdRinsetu->isEnabled());
+    // Nothing drawn: the menus of the empty screen, the end among them.
+    EXPECT_TRUE(conter->MenuEnabled("mnuEnd"));
+    EXPECT_TRUE(conter->MenuEnabled("mnuBack"));
+    EXPECT_FALSE(conter->MenuEnabled("mnuHanbai"));
+}
+
+TEST_F(MosaicWindowTest, MarkedSheetsThatCannotBeReadAreNamedTogetherAndTheRestDrawn)
+{
+    ChooseInterval(2);
+    for (int cell : {kUpperLeft, kCentre, kLowerRight, kRight}) RightClick(cell); // two of them are missing
+    dialogs.ExpectMessage(kMapFolderMessage);
+    rinsetu->Label10_DblClick();
+    const QString message = dialogs.asked().back().text;
+    EXPECT_TRUE(message.contains(QStringLiteral("533814.mem"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("523876.mem"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("ファイルがありません"))) << message.toStdString();
+    EXPECT_EQ(main.SheetsDrawn, 2);
+    EXPECT_NE(Canvas().pixel(450, 200), kWhite);
+    EXPECT_EQ(TextOf(conter->Label14[kRight]), QColor(255, 0, 0));
+    EXPECT_EQ(TextOf(conter->Label14[kUpperLeft]), QColor(Qt::black));
+    EXPECT_TRUE(conter->MenuEnabled("mnuHanbai"));
+    EXPECT_TRUE(conter->frmColor->isVisible());
 }
 
 TEST_F(MosaicWindowTest, MarkedSheetsOpenInTheOrderOfMarking)
