@@ -49,7 +49,9 @@ void ControlLabel::mousePressEvent(QMouseEvent *event)
 void ControlLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (onMouseUp) onMouseUp(event->button(), event->position().toPoint().x(), event->position().toPoint().y());
-    if (pressed_ && rect().contains(event->position().toPoint()) && onClick) onClick();
+    // Click and double-click are left-button events; other buttons only press and release.
+    if (pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
     pressed_ = false;
 }
 
@@ -60,6 +62,10 @@ void ControlLabel::mouseMoveEvent(QMouseEvent *event)
 
 void ControlLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event); // a second press of another button is just a press
+        return;
+    }
     if (onDoubleClick) onDoubleClick();
     event->accept();
 }

@@ -114,12 +114,18 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint() - QPoint(borderWidth(), borderWidth());
     if (onMouseUp) onMouseUp(event->button(), p.x(), p.y());
-    if (pressed_ && rect().contains(event->position().toPoint()) && onClick) onClick();
+    // Click and double-click are left-button events; other buttons only press and release.
+    if (pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
     pressed_ = false;
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event); // a second press of another button is just a press
+        return;
+    }
     if (onDoubleClick) onDoubleClick();
     event->accept();
 }
