@@ -9,5 +9,5 @@ cp "$top/build/bin/kelvara" "$app/"
 cp "$top/kelvara/data/mem/"*.mem "$app/mem/"
 # The catalogue is the user's record of owned sheets: never overwrite one that is already staged.
 [ -f "$app/Myzumei.csv" ] || cp "$top/kelvara/data/Myzumei.csv" "$app/"
-[ -f "$app/kash.csv" ] || printf '"kash.exe","%s",0,"Q"\r\n' "$app/mem" | iconv -f UTF-8 -t CP932 > "$app/kash.csv"
+[ -f "$app/kash.csv" ] || cp "$top/kelvara/data/kash.csv" "$app/" # its map folder "mem" lies beside the program
 echo "$app"

@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kelvara {
 
@@ -54,7 +55,7 @@ SettingsLoad LoadSettings(const QString &path)
         return {FolderSettings(),
                 FileErrorText(path, QStringLiteral("3 番目の項目「%1」が整数ではありません。").arg(fields[2]))};
     }
-    FolderSettings settings{fields[0], fields[1], *fromCd, fields[3]};
+    FolderSettings settings{fields[0], fields[1], *fromCd, fields[3], QFileInfo(path).absolutePath()};
     if (settings.ReadFromCdRom == 1) settings.MapFolder = CdDataFolder(settings.CdDrive, QStringLiteral("Data"));
     return {settings, QString()};
 }
@@ -71,8 +72,11 @@ QString SheetFilePath(const FolderSettings &settings, const QString &tag)
 {
     QString name = tag;
     name.remove(u' ');
-    if (settings.ReadFromCdRom == 1) return settings.MapFolder + kSeparator + name.left(4) + kSeparator + name;
-    return settings.MapFolder + kSeparator + name;
+    QString folder = settings.MapFolder;
+    if (!folder.isEmpty() && QDir::isRelativePath(folder) && !settings.BaseFolder.isEmpty())
+        folder = QDir(settings.BaseFolder).filePath(folder);
+    if (settings.ReadFromCdRom == 1) return folder + kSeparator + name.left(4) + kSeparator + name;
+    return folder + kSeparator + name;
 }
 
 std::optional<QString> FolderOfPickedFile(const QString &pickedPath)

@@ -15,6 +15,9 @@ struct FolderSettings {
     QString MapFolder;         // folder of the elevation files, no trailing separator
     int32_t ReadFromCdRom = 0; // 1: the survey agency's disc, one sub-folder per first-level mesh
     QString CdDrive;           // as the user typed it: a drive letter, or on Linux the disc's mount point
+    // The folder a relative MapFolder is taken from: the settings file's own, the program folder.
+    // Not stored, so a program folder that is moved or copied keeps finding its sheets.
+    QString BaseFolder;
 };
 
 struct SettingsLoad {
@@ -37,6 +40,7 @@ QString CdDataFolder(const QString &answer, const QString &folderName);
 
 // Where the elevation file named by a cell's Tag lies (blanks removed from the Tag): the map
 // folder and the name, with the first-level mesh folder between them when reading from the disc.
+// A relative map folder lies in BaseFolder.
 QString SheetFilePath(const FolderSettings &settings, const QString &tag);
 
 // The folder of an elevation file picked in the file dialog, or nothing when the path has no folder part.

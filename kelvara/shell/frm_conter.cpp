@@ -76,6 +76,7 @@ void frmConter::BuildControls()
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTitleTickMs);
     connect(Timer1, &QTimer::timeout, this, &frmConter::TitleTick);
 
     Picture8 = new PictureBox(Form, QStringLiteral("Picture8"), 680, 424, 200, 160);

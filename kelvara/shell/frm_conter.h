@@ -104,6 +104,10 @@ public:
     QAction *mnuAbout = nullptr;
     QAction *mnuEnd = nullptr;
 
+    // The title timer was set to 1 ms on a system whose timers tick every 15.6 ms; this is the rate
+    // users saw, so the title rises in about 1.2 s.
+    static constexpr int kTitleTickMs = 16;
+
     // Client area below the menu bar.
     static constexpr int kClientWidth = 728;
     static constexpr int kClientHeight = 528;

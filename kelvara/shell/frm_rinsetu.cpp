@@ -39,8 +39,8 @@ const char *const kCellCaptions[kCellCount] = {"中央図", "左上", "上", "�
 } // namespace
 
 frmRinsetu::frmRinsetu(MapMain &main_)
-    // No minimise, maximise or close box. It keeps its task-bar button: after the viewer starts
-    // it is minimised, and the user must be able to bring it back.
+    // A fixed border with no minimise, maximise or close box. It keeps its task-bar button, so that
+    // it can always be found again.
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main(main_)
 {
     setObjectName(QStringLiteral("frmRinsetu"));
@@ -50,6 +50,8 @@ frmRinsetu::frmRinsetu(MapMain &main_)
     setFont(font);
     BuildControls();
     BuildMenus();
+    // A window whose size cannot change gets no resize handles and no maximise from a window manager.
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
 frmRinsetu::~frmRinsetu()
@@ -431,8 +433,7 @@ void frmRinsetu::DropOn(QWidget *target, int cell)
 void frmRinsetu::LaunchViewerFor(int cell)
 {
     SetPointer(Pointer::Normal);
-    if (main.conter != nullptr) main.conter->showMinimized();
-    showMinimized();
+    // The viewer opens its own window over ours; minimising ours could leave nothing to come back to.
     const StartProgramFunction start = [this](const QString &program, const QStringList &arguments) {
         return main.platform.StartProgram(program, arguments);
     };

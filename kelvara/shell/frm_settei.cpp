@@ -2,6 +2,8 @@
 
 #include "catalogue/folder_settings.h"
 #include "shell/frm_rinsetu.h"
+
+#include <QCloseEvent>
 #include "shell/map_main.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
@@ -202,6 +204,17 @@ void frmSettei::Command4_Click()
 {
     hide();
     rinsetu.show();
+}
+
+void frmSettei::closeEvent(QCloseEvent *event)
+{
+    // Only a close from outside the program; the program's own unloading closes it for good.
+    if (event->spontaneous() && isVisible()) {
+        event->ignore();
+        Command4_Click();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool frmSettei::WriteSettings()

@@ -50,6 +50,10 @@ public:
     QFrame *Image2 = nullptr;
     QFrame *Image3 = nullptr;
 
+protected:
+    // A window manager's close box, which this window does not ask for but may get, acts as "このまま".
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void ShowViewerPath(const QString &path);
     void ShowMapFolder(const QString &folder);

@@ -8,19 +8,28 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace kelvara {
 
 int RunMapProgram(QApplication &app)
 {
+    // File and printer dialogs speak Japanese as the rest of the program does.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     QtPlatform platform;
     QtDialogs dialogs;
-    if (platform.AnotherInstanceRunning()) {
+    const QString appFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    if (platform.AnotherInstanceRunning(appFolder)) {
         static_cast<Dialogs &>(dialogs).Message(QStringLiteral("これは２重起動禁止なのじゃｌ！"));
         return 0;
     }
     MapMain main(dialogs, platform);
-    main.AppFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    main.AppFolder = appFolder;
 
     frmConter window(main);
     dialogs.setParent(&window);
@@ -29,7 +38,6 @@ int RunMapProgram(QApplication &app)
     window.cmdRinsetu->show();
     frmRinsetu search(main);
     if (!search.Load()) return 1; // the reason has been shown
-    window.Timer1->setInterval(1);
     window.Timer1->start();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     return app.exec();

@@ -1,12 +1,53 @@
 #include "ui/dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace kelvara {
+
+namespace {
+
+// The texts a Japanese system gives the standard buttons.
+const QString kYes = QStringLiteral("はい");
+const QString kNo = QStringLiteral("いいえ");
+const QString kCancel = QStringLiteral("キャンセル");
+const QString kOk = QStringLiteral("OK");
+
+// A question belongs to the window the user is working in; with none active, to a window kept on
+// top, which would otherwise cover it.
+QWidget *Owner(QWidget *fallback)
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget *active = QApplication::activeWindow()) return active;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return window;
+    return fallback;
+}
+
+// Every dialog opens above whatever stays on top, and takes the keyboard.
+int Show(QDialog &dialog)
+{
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec();
+}
+
+// A path that names a file opens its folder with the file chosen, as the save questions offer a name.
+void StartAt(QFileDialog &dialog, const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isDir()) return;
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+}
+
+} // namespace
 
 QString DefaultTitle()
 {
@@ -15,7 +56,7 @@ QString DefaultTitle()
 
 MsgAnswer QtDialogs::Message(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
 {
-    QMessageBox box(parent_);
+    QMessageBox box(Owner(parent_));
     box.setWindowTitle(title.isEmpty() ? DefaultTitle() : title);
     // Multi-line texts are joined with CR; Qt breaks lines at LF only.
     QString shown = text;
@@ -36,7 +77,15 @@ MsgAnswer QtDialogs::Message(const QString &text, MsgButtons buttons, MsgIcon ic
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}, {QMessageBox::Cancel, kCancel}, {QMessageBox::Ok, kOk}};
+    for (const auto &[which, caption] : captions)
+        if (QAbstractButton *button = box.button(which)) {
+            button->setText(caption);
+            button->setIcon(QIcon());
+        }
+    Show(box);
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Ok: return MsgAnswer::Ok;
@@ -46,31 +95,47 @@ MsgAnswer QtDialogs::Message(const QString &text, MsgButtons buttons, MsgIcon ic
 
 QString QtDialogs::Input(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, title.isEmpty() ? DefaultTitle() : title, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(Owner(parent_));
+    dialog.setWindowTitle(title.isEmpty() ? DefaultTitle() : title);
+    QString shown = prompt;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    dialog.setLabelText(shown);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(kOk);
+    dialog.setCancelButtonText(kCancel);
+    return Show(dialog) == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString QtDialogs::OpenFile(const QString &title, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent_, title, folder, filter);
+    QFileDialog dialog(Owner(parent_), title, folder, filter);
+    StartAt(dialog, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Show(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString QtDialogs::SaveFile(const QString &title, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent_, title, folder, filter);
+    QFileDialog dialog(Owner(parent_), title, folder, filter);
+    StartAt(dialog, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return Show(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString QtDialogs::ChooseFolder(const QString &title, const QString &folder)
 {
-    return QFileDialog::getExistingDirectory(parent_, title, folder);
+    QFileDialog dialog(Owner(parent_), title, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return Show(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 bool QtDialogs::ChoosePrinter(QPrinter &printer)
 {
-    QPrintDialog dialog(&printer, parent_);
-    return dialog.exec() == QDialog::Accepted;
+    QPrintDialog dialog(&printer, Owner(parent_));
+    return Show(dialog) == QDialog::Accepted;
 }
 
 } // namespace kelvara

@@ -21,14 +21,17 @@ QtPlatform::~QtPlatform()
     delete lock_;
 }
 
-bool QtPlatform::AnotherInstanceRunning()
+bool QtPlatform::AnotherInstanceRunning(const QString &programFolder)
 {
     if (lock_ != nullptr) return false;
-    const QString folder = QDir::tempPath();
-    // A lock left by a crashed copy is stale and taken over; a living copy's lock is not.
-    lock_ = new Lock(QDir(folder).filePath(QStringLiteral("kelvara-%1.lock").arg(qEnvironmentVariable("USER"))));
+    // The lock lives in the program folder, whose catalogue two copies would both rewrite; whoever
+    // runs them and whatever their temporary folder. A lock left by a crashed copy is stale and
+    // taken over; a living copy's lock is not.
+    lock_ = new Lock(QDir(programFolder).filePath(QStringLiteral("kelvara.lock")));
     lock_->file.setStaleLockTime(0);
     if (lock_->file.tryLock(0)) return false;
+    // A folder where no lock can be made at all does not keep the program from starting.
+    if (lock_->file.error() != QLockFile::LockFailedError) return false;
     delete lock_;
     lock_ = nullptr;
     return true;

@@ -12,7 +12,7 @@ class Platform {
 public:
     virtual ~Platform() = default;
     // True when another copy of the program runs already; the first call claims the program for this copy.
-    virtual bool AnotherInstanceRunning() = 0;
+    virtual bool AnotherInstanceRunning(const QString &programFolder) = 0;
     // Starts a program without waiting; each argument reaches it whole, no shell sees it.
     virtual bool StartProgram(const QString &program, const QStringList &arguments) = 0;
     // Opens a web address in the user's browser; failures are silent.
@@ -25,7 +25,7 @@ class QtPlatform final : public Platform {
 public:
     QtPlatform();
     ~QtPlatform() override;
-    bool AnotherInstanceRunning() override;
+    bool AnotherInstanceRunning(const QString &programFolder) override;
     bool StartProgram(const QString &program, const QStringList &arguments) override;
     bool OpenAddress(const QString &address) override;
     void SetWindowTopmost(QWidget *window, int mode) override;

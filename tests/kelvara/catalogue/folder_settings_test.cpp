@@ -94,6 +94,9 @@ TEST(FolderSettings, SheetFilePaths)
     EXPECT_EQ(SheetFilePath(folder, QStringLiteral("533805.mem")), QStringLiteral("/data/mem/533805.mem"));
     EXPECT_EQ(SheetFilePath(folder, QStringLiteral(" 533805.mem ")), QStringLiteral("/data/mem/533805.mem"));
     EXPECT_EQ(SheetFilePath(disc, QStringLiteral("533805.mem")), QStringLiteral("/media/cd/Data/5338/533805.mem"));
+    // A relative map folder lies in the program folder, wherever that has been moved.
+    const FolderSettings relative{QStringLiteral("kash"), QStringLiteral("mem"), 0, QStringLiteral("Q"), QStringLiteral("/opt/app")};
+    EXPECT_EQ(SheetFilePath(relative, QStringLiteral("533805.mem")), QStringLiteral("/opt/app/mem/533805.mem"));
 
     struct { const char *picked; std::optional<QString> folder; } cases[] = {
         {"/home/me/mem/533805.mem", QStringLiteral("/home/me/mem")},

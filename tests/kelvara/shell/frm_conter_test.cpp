@@ -74,6 +74,9 @@ TEST_F(MainWindowTest, MenusAreOffUntilTheTitleScreenIsLeft)
 
 TEST_F(MainWindowTest, TitleAnimationEndsWithThePanelAtRest)
 {
+    // 76 ticks at the timer's rate: the title rises for about 1.2 s, as on the system it was made for.
+    EXPECT_GE(76 * window->Timer1->interval(), 1100);
+    EXPECT_LE(76 * window->Timer1->interval(), 1300);
     window->Timer1->start(1000000); // ticked by hand below
     for (int tick = 1; tick <= 64; ++tick) window->TitleTick();
     EXPECT_EQ(window->Picture2->top(), -160);

@@ -249,14 +249,13 @@ TEST_F(SearchWindowTest, DropOnTheViewerStartsItWithTheSheetAsOneArgument)
     ASSERT_EQ(platform.started.size(), 1u);
     EXPECT_EQ(platform.started[0].first, QStringLiteral("/opt/my viewer/kash"));
     EXPECT_EQ(platform.started[0].second, QStringList{QStringLiteral("/home/me/地図 データ; ls/523875.mem")});
-    EXPECT_TRUE(rinsetu->isMinimized());
+    EXPECT_FALSE(rinsetu->isMinimized()) << "the viewer opens over our windows, which stay where they can be found";
 
-    rinsetu->showNormal();
     platform.startSucceeds = false;
     dialogs.ExpectMessage(kViewerFolderMessage);
     Drag(kCentre, {rinsetu->Label7});
     EXPECT_EQ(platform.started.size(), 2u);
-    EXPECT_TRUE(rinsetu->isMinimized()) << "the windows stay minimised after a failure";
+    EXPECT_TRUE(rinsetu->isVisible());
 }
 
 TEST_F(SearchWindowTest, TheOpenMapsButtonHandsSheetsToTheCanvas)

@@ -16,7 +16,7 @@ public:
     std::vector<std::pair<QString, QStringList>> started;
     QStringList opened;
 
-    bool AnotherInstanceRunning() override { return otherInstance; }
+    bool AnotherInstanceRunning(const QString &) override { return otherInstance; }
     bool StartProgram(const QString &program, const QStringList &arguments) override
     {
         started.emplace_back(program, arguments);
