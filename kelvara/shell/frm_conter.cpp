@@ -6,6 +6,7 @@
 #include "shell/artwork.h"
 #include "shell/card_commands.h"
 #include "shell/pattern_commands.h"
+#include "shell/help_windows.h"
 #include "shell/pattern_file_commands.h"
 #include "shell/pseudo3d_commands.h"
 #include "shell/range_commands.h"
@@ -417,6 +418,10 @@ void frmConter::ConnectCanvasCommands()
     connect(mnuTokonasi, &QAction::triggered, this, [this] { mnuTokonasi_Click(main); });
     connect(mnuSaibyou, &QAction::triggered, this, [this] { mnuSaibyou_Click(main); });
     connect(mnuRittai, &QAction::triggered, this, [this] { mnuRittai_Click(main); });
+    connect(mnuSetumei, &QAction::triggered, this, [this] { ShowMainHelp(main); });
+    connect(mnuAbout, &QAction::triggered, this, [this] { ShowModelAbout(main); });
+    main.ShowSearchHelp = [this] { kelvara::ShowSearchHelp(main); };
+    main.ShowViewerAbout = [this] { kelvara::ShowViewerAbout(main); };
     main.OpenDroppedSheet = [this](int slot, const QString &tag) { OpenDroppedSheet(main, slot, tag); };
     main.OpenMarkedSheets = [this] { OpenMarkedSheets(main); };
     main.ClearOrKeepCanvas = [this] { kelvara::ClearOrKeepCanvas(main); };
