@@ -6,6 +6,7 @@
 #include "pattern/level_list.h"
 #include "pattern/pattern_files.h"
 #include "pattern/pattern_making.h"
+#include "pattern/pseudo3d.h"
 #include "pattern/range_frame.h"
 #include "pattern/sheets.h"
 #include "ui/bitmap_file.h"
@@ -165,6 +166,18 @@ void BM_BatchCardsProcess(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BatchCardsProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One pseudo-3D draw of the Fuji pattern (320 x 400) from below at 45 degrees.
+void BM_DrawPseudo3D(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    Surface master(p.master.width(), p.master.height());
+    master.paint(p.master, 0, 0);
+    Surface canvas(320, 400);
+    for (auto _ : state) DrawPseudo3D(canvas, master, p.record.levels, 25, {});
+    state.counters["pixels"] = master.width() * master.height();
+}
+BENCHMARK(BM_DrawPseudo3D)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

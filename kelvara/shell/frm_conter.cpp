@@ -6,7 +6,9 @@
 #include "shell/artwork.h"
 #include "shell/card_commands.h"
 #include "shell/pattern_commands.h"
+#include "shell/help_windows.h"
 #include "shell/pattern_file_commands.h"
+#include "shell/pseudo3d_commands.h"
 #include "shell/range_commands.h"
 #include "shell/map_main.h"
 #include "shell/web_links.h"
@@ -102,6 +104,7 @@ void frmConter::BuildControls()
     PlaceControl(Frame1, 616, 360, 105, 165);
     Frame1->setStyleSheet(kFrameStyle);
     Frame1->hide();
+    BuildPseudo3DFrame(*this);
 
     frmColor = new QGroupBox(QStringLiteral("ｺﾝﾄﾗｽﾄの拡張"), Inside(Form));
     frmColor->setObjectName(QStringLiteral("frmColor"));
@@ -415,6 +418,11 @@ void frmConter::ConnectCanvasCommands()
     connect(mnuToko, &QAction::triggered, this, [this] { mnuToko_Click(main); });
     connect(mnuTokonasi, &QAction::triggered, this, [this] { mnuTokonasi_Click(main); });
     connect(mnuSaibyou, &QAction::triggered, this, [this] { mnuSaibyou_Click(main); });
+    connect(mnuRittai, &QAction::triggered, this, [this] { mnuRittai_Click(main); });
+    connect(mnuSetumei, &QAction::triggered, this, [this] { ShowMainHelp(main); });
+    connect(mnuAbout, &QAction::triggered, this, [this] { ShowModelAbout(main); });
+    main.ShowSearchHelp = [this] { kelvara::ShowSearchHelp(main); };
+    main.ShowViewerAbout = [this] { kelvara::ShowViewerAbout(main); };
     main.OpenDroppedSheet = [this](int slot, const QString &tag) { OpenDroppedSheet(main, slot, tag); };
     main.OpenMarkedSheets = [this] { OpenMarkedSheets(main); };
     main.ClearOrKeepCanvas = [this] { kelvara::ClearOrKeepCanvas(main); };

@@ -78,6 +78,16 @@ public:
     ControlLabel *Label11 = nullptr;
     ControlLabel *Label12 = nullptr;
     ControlLabel *Label13 = nullptr;
+    // Frame1's controls (the pseudo-3D view).
+    std::array<QLabel *, 2> Label16{};
+    std::array<QRadioButton *, 4> Option1{};
+    QLabel *Label17 = nullptr;
+    QLabel *Label18 = nullptr;
+    QLabel *Label19 = nullptr;
+    QScrollBar *VScroll3 = nullptr;
+    QScrollBar *VScroll4 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
 
     QAction *mnuBack = nullptr;
     QMenu *mnuHanbai = nullptr;

@@ -1,5 +1,6 @@
 #include "canvas/batch_render.h"
 #include "pattern/batch_cards.h"
+#include "pattern/batch_view3d.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ namespace {
 const char *const kUsage = "usage: kelvara                  starts the map program\n"
                            "       kelvara render ...       draws sheets into a mosaic bitmap\n"
                            "       kelvara cards ...        makes a pattern, its files and its cards\n"
+                           "       kelvara view3d ...       draws a saved pattern as the pseudo-3D view\n"
                            "Run a command without arguments to see its own usage.\n";
 }
 
@@ -29,6 +31,15 @@ int main(int argc, char **argv)
         QTextStream err(stderr);
         return kelvara::RunBatchCards(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(),
                                       out, err);
+    }
+    if (command == "view3d") {
+        // The drawing surface carries a font, hence a GUI application, but never a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return kelvara::RunBatchView3d(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(),
+                                       out, err);
     }
     if (argc >= 2) {
         QTextStream(stderr) << kUsage;

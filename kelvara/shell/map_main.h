@@ -105,6 +105,12 @@ public:
     Colour KeepColour = kBlack;    // the card being previewed or expanded
     PatternRecord Pattern;         // the pattern held in memory
     // ---- end of the pattern block ----
+
+    // ---- Pseudo-3D view ----
+    int ViewDirection = 1;    // 1 下, 2 上, 3 左, 4 右
+    int DepressionAngle = 45; // degrees
+    int HeightDivisor = 20;   // elevations are divided by it
+    // ---- end of the pseudo-3D block ----
 };
 
 } // namespace kelvara

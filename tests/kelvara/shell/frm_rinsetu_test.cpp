@@ -333,6 +333,8 @@ TEST_F(SearchWindowTest, QuittingSavesTheCatalogueInQuotedForm)
 
 TEST_F(SearchWindowTest, MenusWithoutTheirWindowsDoNothingVisible)
 {
+    main.ShowSearchHelp = nullptr; // the main window connects the help windows
+    main.ShowViewerAbout = nullptr;
     rinsetu->mnuHelp->trigger();
     rinsetu->mnuKashmir->trigger();
     EXPECT_TRUE(rinsetu->isVisible());

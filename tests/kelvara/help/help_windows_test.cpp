@@ -1,0 +1,150 @@
+// The help and about windows: captions, sizes, scrolling, the link of the main help, and the
+// search window shown again when the search help or the viewer window is closed.
+
+#include "help/help_texts.h"
+#include "shell/form1.h"
+#include "shell/frm_about_mokei.h"
+#include "shell/frm_help.h"
+#include "shell/frm_kash.h"
+#include "shell/search_window_fixture.h"
+#include "shell/web_links.h"
+
+using namespace kelvara;
+
+namespace {
+
+class HelpWindowsTest : public test::SearchWindowTest {
+protected:
+    template <typename Window> Window *Find() const { return conter->findChild<Window *>(); }
+
+    Form1 *OpenMainHelp()
+    {
+        conter->mnuSetumei->trigger();
+        return Find<Form1>();
+    }
+    void Press(Form1 *form, int x, int y)
+    {
+        Mouse(form->Picture1, QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton, Qt::LeftButton);
+        Mouse(form->Picture1, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
+    }
+    void Move(Form1 *form, int x, int y)
+    {
+        Mouse(form->Picture1, QEvent::MouseMove, QPoint(x, y), Qt::NoButton, Qt::NoButton);
+    }
+    bool SearchHelpShown() const { return Find<frmHelp>() != nullptr && Find<frmHelp>()->isVisible(); }
+};
+
+} // namespace
+
+TEST_F(HelpWindowsTest, TheMainHelpScrollsItsTallPicture)
+{
+    Form1 *form = OpenMainHelp();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("このフォームのご説明"));
+    EXPECT_EQ(form->size(), QSize(647, 553));
+    EXPECT_EQ(form->Picture1->surface().height(), 1500);
+    EXPECT_EQ(form->VScroll1->minimum(), 0);
+    EXPECT_EQ(form->VScroll1->maximum(), 553);
+    EXPECT_EQ(form->VScroll1->singleStep(), 10);
+    EXPECT_EQ(form->VScroll1->pageStep(), 100);
+    form->VScroll1->setValue(276);
+    EXPECT_EQ(form->Picture1->top(), -276);
+    EXPECT_NE(form->Picture1->surface().pixel(60, 41), form->Picture1->surface().pixel(60, 50)) << "the rule";
+    conter->mnuSetumei->trigger();
+    EXPECT_EQ(conter->findChildren<Form1 *>().size(), 1) << "one window, shown again";
+}
+
+TEST_F(HelpWindowsTest, OnlyAPressStrictlyInsideTheLinkOpensTheSearchHelp)
+{
+    Form1 *form = OpenMainHelp();
+    struct {
+        int x, y;
+        bool inside;
+    } cases[] = {
+        {158, 277, false}, {256, 277, false}, {200, 268, false}, {200, 286, false},
+        {159, 277, true},  {255, 285, true},  {200, 269, true},
+    };
+    for (const auto &c : cases) {
+        Move(form, c.x, c.y);
+        EXPECT_EQ(form->cursor().shape(), c.inside ? Qt::UpArrowCursor : Qt::ArrowCursor) << c.x << ", " << c.y;
+        EXPECT_EQ(InsideSearchHelpLink(c.x, c.y), c.inside) << c.x << ", " << c.y;
+    }
+    for (const auto &c : cases) {
+        if (c.inside) continue;
+        Press(form, c.x, c.y);
+        EXPECT_FALSE(SearchHelpShown()) << c.x << ", " << c.y;
+    }
+    Move(form, 200, 277);
+    Press(form, 200, 277);
+    EXPECT_TRUE(SearchHelpShown());
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor) << "the normal pointer after the press";
+}
+
+TEST_F(HelpWindowsTest, ClosingTheSearchHelpShowsTheSearchWindowFromEitherRoad)
+{
+    rinsetu->mnuHelp->trigger();
+    EXPECT_FALSE(rinsetu->isVisible());
+    frmHelp *help = Find<frmHelp>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("隣接図検索Ver.2　ＨＥＬＰ"));
+    EXPECT_EQ(help->size(), QSize(515, 512));
+    EXPECT_EQ(help->Picture1->surface().height(), 1500);
+    EXPECT_EQ(help->VScroll1->maximum(), 1500);
+    EXPECT_TRUE(help->windowFlags() & Qt::Dialog) << "no task-bar button";
+    help->VScroll1->setValue(100);
+    EXPECT_EQ(help->Picture1->top(), -100);
+    help->close();
+    EXPECT_TRUE(rinsetu->isVisible());
+
+    rinsetu->hide();
+    Form1 *form = OpenMainHelp();
+    Press(form, 200, 277);
+    ASSERT_TRUE(SearchHelpShown());
+    Find<frmHelp>()->close();
+    EXPECT_TRUE(rinsetu->isVisible()) << "closing the help shows the search window too";
+}
+
+TEST_F(HelpWindowsTest, TheModelAboutStaysOnTopUntilItsButton)
+{
+    conter->mnuAbout->trigger();
+    frmAboutMokei *about = Find<frmAboutMokei>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("00:02:09(水) 15:24:19　Kelvara について"));
+    EXPECT_EQ(about->size(), QSize(498, 362));
+    EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+    EXPECT_EQ(about->Label1->text(), QStringLiteral("立体地図模型の世界へようこそ!!"));
+    EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("厚みを1.4倍位にした方が実感が増します。")));
+    EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("⑩")));
+    EXPECT_FALSE(about->Image1->pixmap().isNull());
+    EXPECT_FALSE(about->Image2->pixmap().isNull());
+    EXPECT_TRUE(about->Command1->isDefault());
+    about->Command1->click();
+    EXPECT_FALSE(about->isVisible());
+}
+
+TEST_F(HelpWindowsTest, TheViewerWindowsLinkChangesColourAndOpensTheSite)
+{
+    rinsetu->mnuKashmir->trigger();
+    EXPECT_FALSE(rinsetu->isVisible());
+    frmKash *kash = Find<frmKash>();
+    ASSERT_NE(kash, nullptr);
+    EXPECT_TRUE(kash->isVisible());
+    EXPECT_EQ(kash->windowTitle(), QStringLiteral("カシミールについて"));
+    EXPECT_EQ(kash->size(), QSize(452, 108));
+    EXPECT_EQ(kash->Label3->text(), ViewerAddress());
+    EXPECT_EQ(kash->Label3->foreColour(), QColor(224, 224, 224));
+    const QPoint at = kash->Label3->rect().center();
+    Mouse(kash->Label3, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(kash->Label3->foreColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(platform.opened.isEmpty()) << "a press alone opens nothing";
+    Mouse(kash->Label3, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(kash->Label3->foreColour(), QColor(255, 255, 255));
+    EXPECT_EQ(platform.opened, QStringList{ViewerAddress()});
+    kash->Command1->click();
+    EXPECT_FALSE(kash->isVisible());
+    EXPECT_TRUE(rinsetu->isVisible());
+}
