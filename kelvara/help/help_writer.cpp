@@ -1,5 +1,7 @@
 #include "help/help_writer.h"
 
+#include "common/numbers.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -33,7 +35,7 @@ HelpWriter &HelpWriter::atX(double x)
 HelpWriter &HelpWriter::size(double points)
 {
     QFont font = s_.font();
-    font.setPointSizeF(points);
+    font.setPixelSize(RoundHalfEven(points * 96.0 / 72.0)); // as the layout was drawn, whatever the screen
     s_.setFont(font);
     return *this;
 }

@@ -1,5 +1,7 @@
 #include "shell/frm_conter.h"
 
+#include "common/numbers.h"
+
 #include "shell/canvas_procedures.h"
 #include "shell/contour_commands.h"
 #include "shell/mosaic.h"
@@ -179,6 +181,7 @@ void frmConter::BuildControls()
         ControlLabel *label = MakeLabel(name, 672, y, 41, 17, QStringLiteral("m"));
         label->setStyleSheet(kBlackBorder);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFont(FixedGothic(9)); // half-width digits: " 3776m" fits the box as it did
         return label;
     };
     Label2 = readout(QStringLiteral("Label2"), 15);
@@ -192,6 +195,7 @@ void frmConter::BuildControls()
     Label5 = MakeLabel(QStringLiteral("Label5"), 632, 216, 80, 14);
     Label11 = MakeLabel(QStringLiteral("Label11"), 624, 136, 48, 14, QStringLiteral("原図枚数"));
     Label1 = MakeLabel(QStringLiteral("Label1"), 672, 136, 40, 14);
+    for (ControlLabel *label : {Label8, Label5, Label1}) label->setFont(FixedGothic(9));
     for (ControlLabel *label : {Label9, Label8, Label10, Label11, Label5, Label1}) label->hide();
 
     Label12 = MakeLabel(QStringLiteral("Label12"), 8, 500, 227, 22);
@@ -347,6 +351,13 @@ void frmConter::LeaveTitleScreen()
     mnuSaveThis->setEnabled(false);
     mnuMokei->menuAction()->setEnabled(true);
     mnuEnd->setEnabled(true);
+}
+
+void frmConter::ShowInterval(int interval)
+{
+    Label7->setFont(FixedGothic(9));
+    Label7->setText(ReadoutNumber(interval));
+    FitTextToWidth(*Label7, Label7->text());
 }
 
 void frmConter::SetMainMenusEnabled(bool enabled)

@@ -35,6 +35,8 @@ public:
     void ReleaseTitlePictures();
 
     void SetMainMenusEnabled(bool enabled);
+    // The interval read-out; a long typed interval gets a smaller face so that every digit shows.
+    void ShowInterval(int interval);
     // True when the top-level menu is usable.
     bool MenuEnabled(const QString &objectName) const;
 

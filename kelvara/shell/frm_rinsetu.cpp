@@ -101,6 +101,9 @@ void frmRinsetu::BuildControls()
     Text1 = new QLineEdit(QStringLiteral("IMEはON済み"), client);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignCenter);
+    QFont typed = FixedGothic(9.75); // half-width letters: "IMEはON済み" fits the box
+    typed.setBold(true);
+    Text1->setFont(typed);
     Text1->setAttribute(Qt::WA_InputMethodEnabled, true);
     PlaceControl(Text1, 68, 6, 80, 20);
     connect(Text1, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
@@ -133,9 +136,9 @@ void frmRinsetu::BuildControls()
     Label11 = MakeLabel(QStringLiteral("Label11"), 148, 32, 113, 25, QStringLiteral("←立体地図作成時に　は先に設定してネ　　"));
     Label11->setForeColour(ToQColor(Rgb(0, 0, 255)));
     Label11->setWordWrap(true);
-    // The stand-in Gothic faces run wider than the original one: a smaller size keeps the hint on two lines.
+    // A smaller size keeps the hint on two lines, clear of the cells below.
     QFont hint = font();
-    hint.setPointSizeF(7.5);
+    hint.setPixelSize(10);
     Label11->setFont(hint);
 
     Label4 = MakeLabel(QStringLiteral("Label4"), 16, 70, 89, 16, QStringLiteral("持っている地図"));
@@ -162,7 +165,7 @@ void frmRinsetu::BuildControls()
     Label8->setForeColour(ToQColor(kDarkGreen));
 
     QFont big = font();
-    big.setPointSizeF(11.25);
+    big.setPixelSize(15);
     big.setBold(true);
     Label7 = MakeLabel(QStringLiteral("Label7"), 12, 212, 99, 21, QStringLiteral("ｶｼﾐｰﾙ起動"));
     Label10 = MakeLabel(QStringLiteral("Label10"), 148, 212, 99, 21, QStringLiteral("Kelvara"));

@@ -196,7 +196,7 @@ MeshLoadResult OpenSheet(MapMain &main, int slot, const QString &name)
     const Readout highest = HighestLevelReadout(main.Tints, HighestTextRule::ByColour);
     w.Label4->setBackColour(ToQColor(highest.background));
     w.Label4->setText(highest.caption);
-    w.Label7->setText(ReadoutNumber(main.ContourInterval));
+    w.ShowInterval(main.ContourInterval);
     return result;
 }
 

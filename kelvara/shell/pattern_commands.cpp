@@ -85,7 +85,7 @@ void BackToMosaic(MapMain &main, bool hideScrollBar)
     HidePatternInfo(main);
     Show(w.Label3, LowestLevelReadout(main.Tints));
     Show(w.Label4, HighestLevelReadout(main.Tints, HighestTextRule::ByLevel));
-    w.Label7->setText(ReadoutNumber(main.ContourInterval));
+    w.ShowInterval(main.ContourInterval);
     w.mnuHanbai->menuAction()->setEnabled(true);
     w.mnuToko->setEnabled(true);
     for (QAction *item : {w.mnuTokonasi, w.mnuSaibyou, w.mnuKataprn, w.mnuPrint1, w.mnuRittai, w.mnuSaveThis})
@@ -101,7 +101,7 @@ void ShowPatternLevelReadouts(MapMain &main)
         Show(w.Label3, LowestPatternReadout(main.Pattern.levels));
         Show(w.Label4, HighestPatternReadout(main.Pattern.levels));
     }
-    w.Label7->setText(ReadoutNumber(main.ContourInterval));
+    w.ShowInterval(main.ContourInterval);
 }
 
 void BuildLevelList(MapMain &main)
