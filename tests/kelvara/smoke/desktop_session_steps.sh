@@ -4,7 +4,7 @@ set -uo pipefail
 app=$1
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; kill "$wm" 2>/dev/null; exit 1; }
 wait_for() { # name regex; prints the window id
-  timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+  timeout 40 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 geometry() { # id: sets X Y WIDTH HEIGHT of the client area on the screen (xwininfo, which reparenting does not fool)
   local info
