@@ -173,7 +173,7 @@ void frmConter::BuildControls()
         Label14[i]->setStyleSheet(kBlackBorder); // the frame keeps black while the text shows the load state
         Label14[i]->setAlignment(Qt::AlignCenter);
         Label14[i]->setWordWrap(true);
-        Label14[i]->setFont(ProportionalGothic(8.25));
+        Label14[i]->setFont(FixedGothic(8.25)); // half-width digits: a six-digit code fits the cell
         Label14[i]->hide();
     }
 

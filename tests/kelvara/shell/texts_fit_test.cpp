@@ -49,7 +49,7 @@ TEST_F(TextsFitTest, LongestTextsFitTheirBoxes)
         {conter->Label1, "4001枚", false},        {conter->Label9, "A4原図の縮尺", false},
         {conter->Label10, "１段の厚さ", false},    {conter->Label11, "原図枚数", false},
         {conter->Label15, "ｺﾝﾄﾗｽﾄ拡張読込み", false}, {conter->cmdRinsetu, "隣接図 検索", false},
-        {conter->Command1, "キャンセル", false},
+        {conter->Command1, "キャンセル", false},      {conter->Label14[1], "533814", false},
         {rinsetu->Text1, "IMEはON済み", false},
         {rinsetu->Label3[6], "左下", false},      {rinsetu->Label3[7], "下", false},
         {rinsetu->Label3[0], "中央図", false},
