@@ -59,6 +59,16 @@ CatalogLoad LoadCatalog(const QString &path)
     return {catalog, QString()};
 }
 
+QString CatalogSaveProblem(const SheetCatalog &catalog, const QString &path)
+{
+    for (qsizetype row = 0; row < catalog.codes.size(); ++row) {
+        for (const QString *field : {&catalog.codes[row], &catalog.names[row], &catalog.owned[row]})
+            if (field->contains(u'"'))
+                return FileErrorText(path, QStringLiteral("%1 行目: %2\nこの目録は終了時に保存されません。").arg(row + 1).arg(QuoteInFieldText()));
+    }
+    return QString();
+}
+
 QString SaveCatalog(const SheetCatalog &catalog, const QString &path)
 {
     // A catalogue of any other size could not be read back at the next start.

@@ -43,6 +43,10 @@ struct CatalogLoad {
 // unreadable or undecodable file, or one with fewer records, is an error.
 CatalogLoad LoadCatalog(const QString &path);
 
+// Why the catalogue could not be written back (a field holding a double quote), naming the row;
+// empty text when it can.
+QString CatalogSaveProblem(const SheetCatalog &catalog, const QString &path);
+
 // Replaces the file atomically with the rows, each field quoted, CR LF. A catalogue that does not
 // hold exactly kCatalogRows rows is refused. Returns the error, empty on success.
 QString SaveCatalog(const SheetCatalog &catalog, const QString &path);

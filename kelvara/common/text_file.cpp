@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kelvara {
@@ -27,6 +28,10 @@ TextFileRead ReadSjisFile(const QString &path)
 namespace {
 QString WriteBytesAtomically(const QString &path, const QByteArray &bytes)
 {
+    // A file the user made read-only stays as it is, also for a user whom the system would let write.
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+        return FileErrorText(path, QStringLiteral("読み取り専用のファイルなので書き込みませんでした。"));
     QSaveFile file(path);
     // Unbuffered, so that a failed write reports its own reason rather than one found at commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return FileErrorText(path, file.errorString());
@@ -51,6 +56,19 @@ QString WriteSjisFileAtomically(const QString &path, const QString &text)
     const SjisEncoded encoded = EncodeSjis(text);
     if (!encoded.ok()) return FileErrorText(path, encoded.error);
     return WriteBytesAtomically(path, encoded.bytes);
+}
+
+void RemoveLeftoverTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDir folder = target.absoluteDir();
+    for (const QString &name : folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        const QString suffix = name.mid(prefix.size());
+        bool plain = true;
+        for (QChar c : suffix) plain = plain && c.isLetterOrNumber() && c.unicode() < 128;
+        if (plain) QFile::remove(folder.filePath(name));
+    }
 }
 
 QString CopyFileAtomically(const QString &source, const QString &target)

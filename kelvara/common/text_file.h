@@ -15,7 +15,8 @@ struct TextFileRead {
 // Reads and decodes the whole file.
 TextFileRead ReadSjisFile(const QString &path);
 
-// Encodes text and replaces the file whole: the new content goes to a temporary file beside it
+// Encodes text and replaces the file whole (a read-only file is refused, and a replaced file keeps
+// its permissions): the new content goes to a temporary file beside it
 // that is renamed over the old one only when completely written, so a failure or a crash at
 // any point leaves the old file as it was. Returns the error, empty on success.
 QString WriteSjisFileAtomically(const QString &path, const QString &text);
@@ -23,6 +24,10 @@ QString WriteSjisFileAtomically(const QString &path, const QString &text);
 // Replaces target whole with a copy of source's bytes, as WriteSjisFileAtomically replaces a file.
 // Returns the error, empty on success.
 QString CopyFileAtomically(const QString &source, const QString &target);
+
+// Removes what a replacement of path killed half way may have left beside it: "<name>.XXXXXX",
+// six letters or digits.
+void RemoveLeftoverTemporaries(const QString &path);
 
 // "<path>" and the reason on the next line: the form of every file error of the program.
 QString FileErrorText(const QString &path, const QString &reason);

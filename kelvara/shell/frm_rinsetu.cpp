@@ -1,4 +1,5 @@
 #include "shell/frm_rinsetu.h"
+#include "common/text_file.h"
 
 #include "catalogue/drag_icons.h"
 #include "catalogue/folder_settings.h"
@@ -232,12 +233,16 @@ bool frmRinsetu::Load()
 
     main.ResetCanvasStatistics();
 
+    for (const QString &file : {kCatalogFileName, kSettingsFileName}) RemoveLeftoverTemporaries(main.AppFolder + file);
     const CatalogLoad catalog = LoadCatalog(main.AppFolder + kCatalogFileName);
     if (!catalog.ok()) {
         main.dialogs.Message(catalog.error);
         return false;
     }
     main.Catalog = catalog.catalog;
+    // Told now rather than at every end: such a catalogue is used but never written back.
+    if (const QString problem = CatalogSaveProblem(main.Catalog, main.AppFolder + kCatalogFileName); !problem.isEmpty())
+        main.dialogs.Message(problem, MsgButtons::Ok, MsgIcon::Warning);
     const SettingsLoad settings = LoadSettings(main.AppFolder + kSettingsFileName);
     if (!settings.ok()) {
         main.dialogs.Message(settings.error);

@@ -138,6 +138,9 @@ TEST_F(CatalogFile, SaveRefusesWhatCouldNotBeReadBack)
     SheetCatalog quoted = load.catalog;
     quoted.names[5] = QStringLiteral("\"山\"");
     EXPECT_FALSE(SaveCatalog(quoted, path_).isEmpty());
+    // Told when it is loaded, with the row.
+    EXPECT_TRUE(CatalogSaveProblem(quoted, path_).contains(QStringLiteral("6 行目"))) << CatalogSaveProblem(quoted, path_).toStdString();
+    EXPECT_TRUE(CatalogSaveProblem(load.catalog, path_).isEmpty());
     SheetCatalog shortOne = load.catalog;
     shortOne.owned.removeLast();
     EXPECT_FALSE(SaveCatalog(shortOne, path_).isEmpty());
