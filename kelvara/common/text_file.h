@@ -25,8 +25,12 @@ QString WriteSjisFileAtomically(const QString &path, const QString &text);
 // Returns the error, empty on success.
 QString CopyFileAtomically(const QString &source, const QString &target);
 
-// Removes what a replacement of path killed half way may have left beside it: "<name>.XXXXXX",
-// six letters or digits.
+// Replaces the file whole: the bytes go to a file beside it that is moved over the old one only
+// when completely written, so a failure or a crash at any point leaves the old file as it was. A
+// read-only file is refused; a replaced file keeps its permissions. Returns the error, empty on success.
+QString ReplaceFileWithBytes(const QString &path, const QByteArray &bytes);
+
+// Removes what a replacement of path killed half way left beside it.
 void RemoveLeftoverTemporaries(const QString &path);
 
 // "<path>" and the reason on the next line: the form of every file error of the program.

@@ -1,7 +1,8 @@
 #include "ui/bitmap_file.h"
 
+#include "common/text_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace kelvara {
@@ -46,13 +47,7 @@ bool SaveBitmap(const QImage &source, const QString &path)
             out[3 * x + 2] = static_cast<char>(qRed(row[x]));
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplaceFileWithBytes(path, data).isEmpty();
 }
 
 std::optional<QImage> LoadBitmap(const QString &path)

@@ -117,21 +117,22 @@ TEST(TextFile, AReadOnlyFileStaysAsItIsAndPermissionsSurviveAReplacement)
     const QString error = WriteSjisFileAtomically(path, QStringLiteral("new\r\n"));
     EXPECT_TRUE(error.contains(QStringLiteral("読み取り専用"))) << error.toStdString();
     EXPECT_EQ(Bytes(path), QByteArray("old\r\n"));
-    EXPECT_EQ(QFile::permissions(path) & 0x7777, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    constexpr int kModeBits = 0x7077; // owner, group, other
+    EXPECT_EQ(QFile::permissions(path) & kModeBits, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     ASSERT_EQ(WriteSjisFileAtomically(path, QStringLiteral("new\r\n")), QString());
-    EXPECT_EQ(QFile::permissions(path) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(QFile::permissions(path) & kModeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
 }
 
 TEST(TextFile, LeftoversOfAKilledReplacementAreRemovedAndNothingElse)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Myzumei.csv"));
-    for (const char *name : {"Myzumei.csv", "Myzumei.csv.a1B2c3", "Myzumei.csv.backup", "Myzumei.csv.1234567", "kash.csv.a1B2c3"})
+    for (const char *name : {"Myzumei.csv", "Myzumei.csv.kelvara-new", "Myzumei.csv.backup", "kash.csv.kelvara-new"})
         PutBytes(dir.filePath(QString::fromLatin1(name)), "x");
     RemoveLeftoverTemporaries(path);
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
-    EXPECT_EQ(left, (QStringList{"Myzumei.csv", "Myzumei.csv.1234567", "Myzumei.csv.backup", "kash.csv.a1B2c3"}));
+    EXPECT_EQ(left, (QStringList{"Myzumei.csv", "Myzumei.csv.backup", "kash.csv.kelvara-new"}));
 }
