@@ -8,6 +8,7 @@ what=${1:-test}
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libzip-dev
   fonts-noto-cjk
 )
 test_packages=(
