@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSet>
 #include <array>
 
 namespace kelvara {
@@ -55,14 +56,17 @@ std::vector<uint8_t> CardRegion(const QImage &cleanMaster, const PatternRecord &
     const int w = cleanMaster.width();
     const int h = cleanMaster.height();
     std::vector<uint8_t> mask(static_cast<size_t>(w) * h, 0);
+    // The colours at or above the card's level, as the record itself tells them apart.
+    QSet<QRgb> above;
+    for (const PatternLevel &level : record.levels) {
+        const Colour c = level.colour;
+        const std::optional<int32_t> e = record.elevationOf(c);
+        if (e && *e >= floor) above.insert(qRgb(RedOf(c), GreenOf(c), BlueOf(c)) & 0xffffff);
+    }
     const QImage image = cleanMaster.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb p = line[x];
-            const std::optional<int32_t> e = record.elevationOf(Rgb(qRed(p), qGreen(p), qBlue(p)));
-            mask[static_cast<size_t>(y) * w + x] = e && *e >= floor ? 1 : 0;
-        }
+        for (int x = 0; x < w; ++x) mask[static_cast<size_t>(y) * w + x] = above.contains(line[x] & 0xffffff) ? 1 : 0;
     }
     return mask;
 }
