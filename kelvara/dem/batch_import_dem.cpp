@@ -11,7 +11,8 @@ namespace kelvara {
 namespace {
 const char *const kUsage = "usage: kelvara import-dem [--map DIR] [--replace] [--app DIR] FILE.xml|FILE.zip ...\n"
                            "  writes one 50 m sheet (CODE.mem) per sheet the files cover into the map folder\n"
-                           "  (--map, else the one in kash.csv) and marks it owned in Myzumei.csv";
+                           "  (--map, else the one in kash.csv); sheets written into the map folder of kash.csv are\n"
+                           "  marked owned in Myzumei.csv";
 }
 
 int RunBatchImportDem(const QStringList &arguments, const QString &appFolder, QTextStream &out, QTextStream &err)
@@ -43,13 +44,17 @@ int RunBatchImportDem(const QStringList &arguments, const QString &appFolder, QT
         err << catalog.error << "\n";
         return 1;
     }
+    // Sheets count as owned only where the program looks for them: in the map folder of the settings.
+    const SettingsLoad settings = LoadSettings(appDir.filePath(kSettingsFileName));
+    const bool fromDisc = settings.ok() && settings.settings.ReadFromCdRom != 0;
+    const QString settingsMap =
+        settings.ok() && !fromDisc ? QDir(appDir.absoluteFilePath(settings.settings.MapFolder)).canonicalPath() : QString();
     if (map.isEmpty()) {
-        const SettingsLoad settings = LoadSettings(appDir.filePath(kSettingsFileName));
         if (!settings.ok()) {
             err << settings.error << "\n";
             return 1;
         }
-        if (settings.settings.ReadFromCdRom != 0) {
+        if (fromDisc) {
             err << "the map folder is set to the disc; name a folder with --map\n";
             return 1;
         }
@@ -71,6 +76,12 @@ int RunBatchImportDem(const QStringList &arguments, const QString &appFolder, QT
     }
     for (const QString &code : report.existing) err << code << ": the sheet file exists; --replace replaces it\n";
     for (const ImportFailure &f : report.failures) err << f.name << ": " << f.reason << "\n";
+    const bool intoMapFolder = !settingsMap.isEmpty() && QDir(map).canonicalPath() == settingsMap;
+    if (!intoMapFolder) {
+        if (!report.sheets.isEmpty())
+            err << "the sheets are not marked owned: " << map << " is not the map folder of " << kSettingsFileName << "\n";
+        return report.failures.isEmpty() && report.existing.isEmpty() ? 0 : 1;
+    }
     const QStringList missing = MarkSheetsOwned(catalog.catalog, report.sheets);
     for (const QString &code : missing) err << code << ": not in the catalogue, so it cannot be searched by name\n";
     if (!report.sheets.isEmpty() && missing.size() < report.sheets.size()) {

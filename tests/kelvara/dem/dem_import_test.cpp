@@ -332,6 +332,19 @@ TEST(DemImport, BatchCommandWritesPrintsAndMarksTheCatalogue)
     QString out3, err3;
     QTextStream o3(&out3), e3(&err3);
     EXPECT_EQ(RunBatchImportDem({}, app.path(), o3, e3), 2);
+
+    // Into another folder: written, but not owned, since the program would not find it there.
+    const QString other = app.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QString out4, err4;
+    QTextStream o4(&out4), e4(&err4);
+    EXPECT_EQ(RunBatchImportDem({QStringLiteral("--map"), other, DemFixture(kDem5bZip)}, app.path(), o4, e4), 0);
+    e4.flush();
+    EXPECT_TRUE(QFile::exists(other + QStringLiteral("/362430.mem")));
+    EXPECT_TRUE(err4.contains(QStringLiteral("not marked owned")));
+    const CatalogLoad after = LoadCatalog(app.filePath(kCatalogFileName));
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(after.catalog.owned[after.catalog.FindCode(QStringLiteral("362430"))], kNotOwnedFlag);
 }
 
 } // namespace
