@@ -3,6 +3,8 @@
 
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
+#include "dem/dem_import.h"
+#include "pattern/card_outlines.h"
 #include "pattern/level_list.h"
 #include "pattern/pattern_files.h"
 #include "pattern/pattern_making.h"
@@ -13,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -178,6 +181,72 @@ void BM_DrawPseudo3D(benchmark::State &state)
     state.counters["pixels"] = master.width() * master.height();
 }
 BENCHMARK(BM_DrawPseudo3D)->Unit(benchmark::kMillisecond);
+// GML import: the DEM10B fixture (mostly no data), a full synthetic DEM10B sheet of 843,750 points,
+// and the zip of eight DEM5B files, each into an empty folder.
+QString FullDem10b(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/FG-GML-5238-74-DEM10B-full.xml");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dataset xmlns:gml=\"http://www.opengis.net/gml/3.2\">"
+               "<DEM><mesh>523874</mesh><coverage><gml:boundedBy><gml:Envelope>"
+               "<gml:lowerCorner>35.25 138.5</gml:lowerCorner><gml:upperCorner>35.333333333 138.625</gml:upperCorner>"
+               "</gml:Envelope></gml:boundedBy><gml:gridDomain><gml:Grid><gml:limits><gml:GridEnvelope>"
+               "<gml:low>0 0</gml:low><gml:high>1124 749</gml:high></gml:GridEnvelope></gml:limits></gml:Grid>"
+               "</gml:gridDomain><gml:rangeSet><gml:DataBlock><gml:tupleList>\r\n");
+    QByteArray block;
+    for (int j = 0; j < 750; ++j) {
+        block.clear();
+        for (int i = 0; i < 1125; ++i) block += "地表面," + QByteArray::number(100 + (i * 7 + j * 3) % 900) + ".25\r\n";
+        file.write(block);
+    }
+    file.write("</gml:tupleList></gml:DataBlock></gml:rangeSet><gml:coverageFunction><gml:GridFunction>"
+               "<gml:sequenceRule order=\"+x-y\">Linear</gml:sequenceRule><gml:startPoint>0 0</gml:startPoint>"
+               "</gml:GridFunction></gml:coverageFunction></coverage></DEM></Dataset>\r\n");
+    return path;
+}
+
+void ImportInto(benchmark::State &state, const QString &input)
+{
+    for (auto _ : state) {
+        QTemporaryDir out;
+        ImportOptions options;
+        options.mapFolder = out.path();
+        const ImportReport report = ImportDemFiles({input}, options);
+        if (report.sheets.isEmpty()) state.SkipWithError("nothing imported");
+    }
+}
+
+void BM_ImportDem10bFixture(benchmark::State &state)
+{
+    ImportInto(state, QStringLiteral(KELVARA_FIXTURES "/gsi-dem/FG-GML-3926-76-DEM10B.zip"));
+}
+BENCHMARK(BM_ImportDem10bFixture)->Unit(benchmark::kMillisecond);
+
+void BM_ImportDem10bFullSheet(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    ImportInto(state, FullDem10b(dir.path()));
+}
+BENCHMARK(BM_ImportDem10bFullSheet)->Unit(benchmark::kMillisecond);
+
+void BM_ImportDem5bZip(benchmark::State &state)
+{
+    ImportInto(state, QStringLiteral(KELVARA_FIXTURES "/gsi-dem/FG-GML-3624-30-DEM5B.zip"));
+}
+BENCHMARK(BM_ImportDem5bZip)->Unit(benchmark::kMillisecond);
+
+// Cut and score lines of every card of the 320 x 400 pattern, as SVG text.
+void BM_TraceAllCards(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    for (auto _ : state) {
+        for (int k = 1; k <= CardCount(p.record); ++k)
+            benchmark::DoNotOptimize(CardSvg(TraceCard(p.master, p.record, k), QString()));
+    }
+    state.counters["cards"] = CardCount(p.record);
+}
+BENCHMARK(BM_TraceAllCards)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

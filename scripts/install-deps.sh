@@ -8,10 +8,12 @@ what=${1:-test}
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  fonts-noto-cjk
+  libzip-dev
+  fonts-noto-cjk fonts-ipafont-gothic
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-bin
   xvfb xauth x11-utils xdotool openbox
   locales
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev

@@ -1,6 +1,7 @@
 #include "pattern/batch_cards.h"
 
 #include "canvas/batch_render.h"
+#include "pattern/card_outlines.h"
 #include "pattern/level_list.h"
 #include "pattern/pattern_files.h"
 #include "pattern/pattern_making.h"
@@ -18,7 +19,7 @@ namespace kelvara {
 namespace {
 
 const char *const kUsage = "usage: kelvara cards --interval N [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
-                           "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] SLOT:FILE.mem ...\n"
+                           "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] SLOT:FILE.mem ...\n"
                            "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
 
 struct CardOptions {
@@ -34,6 +35,7 @@ struct CardOptions {
     QString kpx;
     QString kpm;
     QString pdf;
+    QString svg;
 };
 
 bool ParseFrame(const QString &text, CardOptions &o, QString &error)
@@ -79,6 +81,7 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
         else if (option == QLatin1String("--kpx")) target = &o.kpx;
         else if (option == QLatin1String("--kpm")) target = &o.kpm;
         else if (option == QLatin1String("--pdf")) target = &o.pdf;
+        else if (option == QLatin1String("--svg")) target = &o.svg;
         else if (option != QLatin1String("--frame")) return false;
         if (i + 1 >= a.size()) {
             e = QStringLiteral("%1 needs a value").arg(option);
@@ -182,6 +185,10 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
         }
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
+    if (!o.svg.isEmpty()) {
+        if (!QDir().mkpath(o.svg)) return fail(QStringLiteral("cannot make %1").arg(o.svg));
+        if (QString e = WriteCardOutlines(master, record, o.svg, base); !e.isEmpty()) return fail(e);
+    }
 
     for (const QString &caption : captions) out << caption << "\n";
     for (int k = 1; k <= record.levelCount(); ++k) {

@@ -7,6 +7,7 @@
 #include "shell/mosaic.h"
 #include "shell/artwork.h"
 #include "shell/card_commands.h"
+#include "shell/card_outline_commands.h"
 #include "shell/pattern_commands.h"
 #include "shell/help_windows.h"
 #include "shell/pattern_file_commands.h"
@@ -256,6 +257,8 @@ void frmConter::BuildMenus()
     mnuFile = menu("mnuFile", "型紙ファイル");
     mnuPrint1 = item(mnuFile, "mnuPrint1", "型紙の色別展開保存(*.kpx)と印刷");
     mnuSaveThis = item(mnuFile, "mnuSaveThis", "展開まえ型紙原図の保存(*.kpm)");
+    mnuCutLines = item(mnuFile, "mnuCutLines", "切り抜き線の書き出し(*.svg)…");
+    mnuCutLines->setEnabled(false);
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
     mnuLoad = mnuFile->addMenu(QStringLiteral("型紙ロード"));
     mnuLoad->setObjectName(QStringLiteral("mnuLoad"));
@@ -422,6 +425,8 @@ void frmConter::ConnectCanvasCommands()
     connect(mnuLoad_kpm, &QAction::triggered, this, [this] { mnuLoad_kpm_Click(main); });
     connect(mnuLoad_kpx, &QAction::triggered, this, [this] { mnuLoad_kpx_Click(main); });
     connect(mnuPrint1, &QAction::triggered, this, [this] { ExpandPattern(main); });
+    connect(mnuCutLines, &QAction::triggered, this, [this] { mnuCutLines_Click(main); });
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuCutLines->setEnabled(CardOutlinesAvailable(main)); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(main, value); });
     Picture7->onMouseDown = [this](int, int, int y) { Picture7_MouseDown(main, y); };
     connect(mnuBack, &QAction::triggered, this, [this] { StartSearch(main); });

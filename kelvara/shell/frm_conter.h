@@ -108,6 +108,7 @@ public:
     QMenu *mnuFile = nullptr;
     QAction *mnuPrint1 = nullptr;
     QAction *mnuSaveThis = nullptr;
+    QAction *mnuCutLines = nullptr;
     QMenu *mnuLoad = nullptr;
     QAction *mnuLoad_kpm = nullptr;
     QAction *mnuLoad_kpx = nullptr;

@@ -5,6 +5,7 @@
 #include "catalogue/folder_settings.h"
 #include "catalogue/frm_kensaku.h"
 #include "shell/frm_settei.h"
+#include "shell/dem_import_commands.h"
 #include "catalogue/interval_text.h"
 #include "catalogue/neighbourhood.h"
 #include "catalogue/sheet_catalog.h"
@@ -194,6 +195,12 @@ void frmRinsetu::BuildMenus()
     mnuFolder = menuBar()->addAction(QStringLiteral("設定"));
     mnuFolder->setObjectName(QStringLiteral("mnuFolder"));
     connect(mnuFolder, &QAction::triggered, this, [this] { mnuFolder_Click(); });
+    // A short caption on the bar: the window is too narrow for the item's own.
+    mnuImportMenu = menuBar()->addMenu(QStringLiteral("取込"));
+    mnuImportMenu->setObjectName(QStringLiteral("mnuImportMenu"));
+    mnuDemImport = mnuImportMenu->addAction(QStringLiteral("基盤地図DEMの取り込み…"));
+    mnuDemImport->setObjectName(QStringLiteral("mnuDemImport"));
+    connect(mnuDemImport, &QAction::triggered, this, [this] { mnuDemImport_Click(); });
 
     mnuHelpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     mnuHelpMenu->setObjectName(QStringLiteral("mnuHelpMenu"));
@@ -523,6 +530,8 @@ void frmRinsetu::mnuFolder_Click()
     if (settei_ == nullptr) settei_ = new frmSettei(main, *this);
     settei_->Open();
 }
+
+void frmRinsetu::mnuDemImport_Click() { DemImport_Click(main); }
 
 void frmRinsetu::UnloadSettei()
 {

@@ -46,6 +46,7 @@ public:
     void DropOn(QWidget *target, int cell);
     void Label10_DblClick();
     void mnuFolder_Click();
+    void mnuDemImport_Click();
     void mnuHelp_Click();
     void mnuKashmir_Click();
     void mnuOwari_Click();
@@ -81,6 +82,8 @@ public:
     ControlLabel *Image5 = nullptr;
 
     QAction *mnuFolder = nullptr;
+    QMenu *mnuImportMenu = nullptr;
+    QAction *mnuDemImport = nullptr;
     QMenu *mnuHelpMenu = nullptr;
     QAction *mnuHelp = nullptr;
     QAction *mnuKashmir = nullptr;

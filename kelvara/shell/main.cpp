@@ -1,4 +1,5 @@
 #include "canvas/batch_render.h"
+#include "dem/batch_import_dem.h"
 #include "pattern/batch_cards.h"
 #include "pattern/batch_view3d.h"
 #include "shell/startup.h"
@@ -11,6 +12,7 @@ const char *const kUsage = "usage: kelvara                  starts the map progr
                            "       kelvara render ...       draws sheets into a mosaic bitmap\n"
                            "       kelvara cards ...        makes a pattern, its files and its cards\n"
                            "       kelvara view3d ...       draws a saved pattern as the pseudo-3D view\n"
+                           "       kelvara import-dem ...   turns GML elevation files into 50 m sheets\n"
                            "Run a command without arguments to see its own usage.\n";
 }
 
@@ -40,6 +42,13 @@ int main(int argc, char **argv)
         QTextStream err(stderr);
         return kelvara::RunBatchView3d(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(),
                                        out, err);
+    }
+    if (command == "import-dem") {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return kelvara::RunBatchImportDem(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(),
+                                          out, err);
     }
     if (argc >= 2) {
         QTextStream(stderr) << kUsage;
