@@ -14,7 +14,19 @@ const char *const kUsage = "usage: kelvara                  starts the map progr
                            "       kelvara view3d ...       draws a saved pattern as the pseudo-3D view\n"
                            "       kelvara import-dem ...   turns GML elevation files into 50 m sheets\n"
                            "Run a command without arguments to see its own usage.\n";
+
+using BatchCommand = int (*)(const QStringList &, const QString &, QTextStream &, QTextStream &);
+
+// A PDF's text and the drawing surface's font need a GUI application, but never a display.
+int RunWithFonts(int argc, char **argv, BatchCommand run)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return run(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(), out, err);
 }
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,24 +37,8 @@ int main(int argc, char **argv)
         QTextStream err(stderr);
         return kelvara::RunBatchRender(QCoreApplication::arguments().mid(2), out, err);
     }
-    if (command == "cards") {
-        // Printing into a PDF needs fonts, hence a GUI application, but never a display.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication app(argc, argv);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return kelvara::RunBatchCards(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(),
-                                      out, err);
-    }
-    if (command == "view3d") {
-        // The drawing surface carries a font, hence a GUI application, but never a display.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication app(argc, argv);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return kelvara::RunBatchView3d(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(),
-                                       out, err);
-    }
+    if (command == "cards") return RunWithFonts(argc, argv, kelvara::RunBatchCards);
+    if (command == "view3d") return RunWithFonts(argc, argv, kelvara::RunBatchView3d);
     if (command == "import-dem") {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);

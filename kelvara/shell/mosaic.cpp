@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
+#include "shell/readout_label.h"
 #include "shell/pattern_commands.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -21,13 +22,6 @@ namespace {
 const QString kClickToLoad = QStringLiteral("図名ｸﾘｯｸで読込み");
 constexpr Colour kReadingText = Rgb(0, 0, 255);
 constexpr Colour kDrawingText = Rgb(255, 0, 0);
-
-void Show(ControlLabel *label, const Readout &readout)
-{
-    label->setBackColour(ToQColor(readout.background));
-    label->setForeColour(ToQColor(readout.text));
-    label->setText(readout.caption);
-}
 
 void SetGridText(frmConter &w, int slot, Colour colour)
 {
@@ -192,7 +186,7 @@ MeshLoadResult OpenSheet(MapMain &main, int slot, const QString &name)
     ++main.SheetsDrawn;
     w.Command1->setEnabled(true);
 
-    Show(w.Label3, LowestLevelReadout(main.Tints));
+    ShowReadout(w.Label3, LowestLevelReadout(main.Tints));
     const Readout highest = HighestLevelReadout(main.Tints, HighestTextRule::ByColour);
     w.Label4->setBackColour(ToQColor(highest.background));
     w.Label4->setText(highest.caption);
@@ -335,7 +329,7 @@ void PointReadout(MapMain &main, int x, int y)
         level = TableLevelOf(main.Tints, c);
     }
     if (!level) return;
-    Show(w.Label2, PointReadoutFor(c, *level, main.ContourInterval, source));
+    ShowReadout(w.Label2, PointReadoutFor(c, *level, main.ContourInterval, source));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "pattern/pattern_shape.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
+#include "shell/readout_label.h"
 #include "shell/progress_strip.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -21,13 +22,6 @@ namespace {
 
 const QString kMakingInfo = QStringLiteral("型紙情報作成");
 const QString kChangingData = QStringLiteral("データ変更中");
-
-void Show(ControlLabel *label, const Readout &readout)
-{
-    label->setBackColour(ToQColor(readout.background));
-    label->setForeColour(ToQColor(readout.text));
-    label->setText(readout.caption);
-}
 
 std::array<ControlLabel *, 6> PatternInfoLabels(frmConter &w)
 {
@@ -83,8 +77,8 @@ void BackToMosaic(MapMain &main, bool hideScrollBar)
     main.PatternOnCanvas = false;
     main.Magnification = 1;
     HidePatternInfo(main);
-    Show(w.Label3, LowestLevelReadout(main.Tints));
-    Show(w.Label4, HighestLevelReadout(main.Tints, HighestTextRule::ByLevel));
+    ShowReadout(w.Label3, LowestLevelReadout(main.Tints));
+    ShowReadout(w.Label4, HighestLevelReadout(main.Tints, HighestTextRule::ByLevel));
     w.ShowInterval(main.ContourInterval);
     w.mnuHanbai->menuAction()->setEnabled(true);
     w.mnuToko->setEnabled(true);
@@ -98,8 +92,8 @@ void ShowPatternLevelReadouts(MapMain &main)
 {
     frmConter &w = *main.conter;
     if (!main.Pattern.levels.empty()) {
-        Show(w.Label3, LowestPatternReadout(main.Pattern.levels));
-        Show(w.Label4, HighestPatternReadout(main.Pattern.levels));
+        ShowReadout(w.Label3, LowestPatternReadout(main.Pattern.levels));
+        ShowReadout(w.Label4, HighestPatternReadout(main.Pattern.levels));
     }
     w.ShowInterval(main.ContourInterval);
 }
