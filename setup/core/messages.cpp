@@ -42,6 +42,13 @@ Pair Lookup(Msg msg) {
     case Msg::ProgramChanged:
       return {"このセットアッププログラムのファイルは変更されているか壊れています．",
               "This setup program file has been changed or is damaged."};
+    case Msg::MenuNotMade: return {"メニューを作成できませんでした", "Could not make menu."};
+    case Msg::ExecuteFailed: return {"実行を失敗しました", "Could not execute."};
+    case Msg::LoadFailuresHead:
+      return {"ライブラリをロードできませんでした\n\n", "Could not load library.\n\n"};
+    case Msg::MissingLibrariesHead: return {"ライブラリがありません\n\n", "Here is not library.\n\n"};
+    case Msg::MissingEntriesHead:
+      return {"エントリポイントを見つけられませんでした\n\n", "Could not find entry.\n\n"};
   }
   return {"", ""};
 }

@@ -28,6 +28,11 @@ enum class Msg {
   RestartAfterCopy,
   RestartAfterDelete,
   ProgramChanged,
+  MenuNotMade,
+  ExecuteFailed,
+  LoadFailuresHead,
+  MissingLibrariesHead,
+  MissingEntriesHead,
 };
 
 std::string Text(Msg msg, bool japanese);
