@@ -5,16 +5,20 @@
 
 #include <memory>
 
+#include "core/actions.h"
 #include "core/copy_engine.h"
 #include "core/dialog_layout.h"
 #include "core/install_folder.h"
 #include "core/messages.h"
 #include "core/resource_ids.h"
+#include "core/registry.h"
 #include "core/script.h"
+#include "core/shell_integration.h"
 #include "core/text.h"
 #include "win32/copy_dialogs.h"
 #include "win32/restart.h"
 #include "win32/win_platform.h"
+#include "win32/win_shell.h"
 #include "win32/win_text.h"
 
 namespace setup::win {
@@ -75,6 +79,7 @@ class MainDialog {
   void BrowseMenuFolder();
   void InstallSequence();
   void WriteUninstallEntry();
+  void SetUpShell(ShellContext& shell);
   void SetRootNameVariable(const std::string& folder) {
     SetEnvironmentVariableW(L"RootName", Wide(folder).c_str());
   }
@@ -82,6 +87,8 @@ class MainDialog {
   const StartContext& context_;
   WinFileSystem fs_;
   WinSystem sys_;
+  WinRegistry registry_;
+  WinDesktop desktop_;
   Script script_;
   bool japanese_;
   HWND dialog_ = nullptr;
@@ -102,6 +109,7 @@ INT_PTR CALLBACK MainDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPAR
       self = reinterpret_cast<MainDialog*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       self->dialog_ = dialog;
+      self->desktop_.SetOwner(dialog);
       self->OnInit();
       return FALSE;  // focus already set
     case WM_PAINT: {
@@ -158,6 +166,8 @@ void MainDialog::OnInit() {
     }
   }
   script_.Flush();
+  StartFirstGo(desktop_, ParentOf(context_.programPath),
+               setupMode_ == 1 ? "Uninstall" : versionUp_ ? "VersionUp" : "Install");
 
   // The readme window comes with the painted pages; until then its button stays hidden.
   Show(IDC_README, false);
@@ -341,6 +351,10 @@ void MainDialog::BrowseMenuFolder() {
 }
 
 void MainDialog::InstallSequence() {
+  if (script_.ReadInt("Setup", "NoUninstall", 0) == 0 && script_.ReadInt("Check", "Menu", 0) == 0) {
+    ShellContext shell{script_, fs_, sys_, desktop_, registry_};
+    RemoveEarlierMenu(shell, Script(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini")));
+  }
   // A menu folder chosen with "..." replaces the recorded one; an empty
   // choice keeps what the script's author wrote.
   std::string change = script_.ReadString("Menu", "Change");
@@ -365,7 +379,10 @@ void MainDialog::InstallSequence() {
   HideAndPause(IDC_FOLDER);
   SetStatus(Msg::StatusSystemSetup);
 
+  ShellContext shell{script_, fs_, sys_, desktop_, registry_};
+  SetUpShell(shell);
   WriteUninstallEntry();
+  RunRegistryLines(registry_, fs_, sys_, script_, "Make");
 
   FinishResult finish = FinishCopy(script_, fs_, context_.programPath, copiedAtRestart);
   if (finish.rebootInstance) StartSecondProcess(*finish.rebootInstance, "reboot", SW_SHOWNORMAL);
@@ -373,8 +390,37 @@ void MainDialog::InstallSequence() {
   Show(IDC_COPY, false);
   Show(IDC_DELETE, false);
   HideAndPause(IDC_PACKAGE_GROUP);
+  StartLastGo(shell);
+  RunActions(desktop_, sys_, script_, "Make");
   SetStatus(Msg::StatusCompleted);
   Sleep(1000);
+}
+
+// Each option is made when its box is checked and removed otherwise, so a
+// version-up takes back what the user now leaves out.
+void MainDialog::SetUpShell(ShellContext& shell) {
+  if (IsChecked(IDC_MENU))
+    MakeMenuEntries(shell);
+  else
+    RemoveMenuEntries(shell);
+  HideAndPause(IDC_MENU);
+  for (auto [id, section] : {std::pair{IDC_DESKTOP, "Desktop"}, std::pair{IDC_STARTUP, "Startup"}}) {
+    if (IsChecked(id))
+      MakeFolderShortcut(shell, section);
+    else
+      RemoveFolderShortcut(shell, section);
+    HideAndPause(id);
+  }
+  if (IsChecked(IDC_EXT))
+    MakeAssociations(shell);
+  else
+    RemoveAssociations(shell);
+  HideAndPause(IDC_EXT);
+  if (IsChecked(IDC_SENDTO))
+    MakeSendTo(shell);
+  else
+    RemoveSendTo(shell);
+  HideAndPause(IDC_SENDTO);
 }
 
 void MainDialog::WriteUninstallEntry() {

@@ -90,6 +90,10 @@ bool WinFileSystem::CreateFolder(const std::string& path) {
 
 bool WinFileSystem::RemoveFile(const std::string& path) { return DeleteFileW(Wide(path).c_str()); }
 
+bool WinFileSystem::RemoveFolder(const std::string& path) {
+  return RemoveDirectoryW(Wide(path).c_str());
+}
+
 std::optional<int64_t> WinFileSystem::ReadableWriteTime(const std::string& path) {
   HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -18,6 +18,7 @@ class WinFileSystem : public FileSystem {
   bool FolderExists(const std::string& path) override;
   bool CreateFolder(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
   std::optional<int64_t> ReadableWriteTime(const std::string& path) override;
   uint32_t CopyOver(const std::string& source, const std::string& destination) override;
   void SetNormalAttributes(const std::string& path) override;

@@ -111,7 +111,10 @@ CommandResult RunCommand(Spawn s, int seconds) {
 
 std::map<std::string, std::string> BaseEnv(const std::string& prefix, const std::string& locale) {
   return {{"WINEPREFIX", prefix},  {"WINEARCH", "win32"},
-          {"WINEDEBUG", "-all"},    {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+          {"WINEDEBUG", "-all"},
+          // No menu entries or trash outside the prefix for the shortcuts the tests make.
+          {"WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d"},
+          {"XDG_DATA_HOME", prefix + "/xdg"},
           {"LC_ALL", locale},       {"LANG", locale}};
 }
 
@@ -348,6 +351,49 @@ std::optional<std::string> WineTest::RegQuery(const std::string& key, const std:
     return data == std::string::npos ? std::string() : line.substr(data + 4);
   }
   return std::nullopt;
+}
+
+std::string WineTest::RegTyped(const std::string& key, const std::string& value) {
+  CommandResult r = value.empty() ? Wine({"reg", "query", key, "/ve"}) : Wine({"reg", "query", key, "/v", value});
+  std::istringstream lines(r.out);
+  std::string line;
+  const std::string shown = value.empty() ? "(Default)" : value;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t at = line.find(shown + "    REG_");
+    if (at == std::string::npos) continue;
+    std::string rest = line.substr(at + shown.size() + 4);
+    size_t gap = rest.find("    ");
+    return gap == std::string::npos ? rest : rest.substr(0, gap) + " " + rest.substr(gap + 4);
+  }
+  return {};
+}
+
+bool WineTest::RegKeyExists(const std::string& key) { return Wine({"reg", "query", key}).status == 0; }
+
+std::map<std::string, std::string> WineTest::Link(const std::string& windowsPath) {
+  CommandResult r = Driver({"link", windowsPath});
+  std::map<std::string, std::string> out;
+  if (r.status != 0) return out;
+  std::istringstream lines(r.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t eq = line.find('=');
+    if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return out;
+}
+
+std::optional<std::string> WineTest::SystemIni(const std::string& windowsPath, const std::string& section,
+                                               const std::string& key) {
+  CommandResult r = Driver({"ini", windowsPath, section, key});
+  if (r.status != 0) return std::nullopt;
+  return r.out;
+}
+
+std::string WineTest::ShellFolder(const std::string& name) {
+  CommandResult r = Driver({"folder", name});
+  return r.status == 0 ? r.out : std::string();
 }
 
 CommandResult WineTest::Wine(const std::vector<std::string>& args, const std::string& cwd) {

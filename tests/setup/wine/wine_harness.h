@@ -64,6 +64,19 @@ class WineTest : public ::testing::Test {
 
   // A registry string value read through the prefix's reg tool.
   std::optional<std::string> RegQuery(const std::string& key, const std::string& value);
+  // Type and data as the reg tool prints them ("REG_DWORD 0x10"); "" when missing.
+  std::string RegTyped(const std::string& key, const std::string& value);
+  bool RegKeyExists(const std::string& key);
+
+  // A shortcut read back through the shell's link object: target, args, work,
+  // icon, index, hotkey (and show, which Wine does not give back). Empty when
+  // it cannot be loaded.
+  std::map<std::string, std::string> Link(const std::string& windowsPath);
+  // A profile value read by the system's own profile functions.
+  std::optional<std::string> SystemIni(const std::string& windowsPath, const std::string& section,
+                                       const std::string& key);
+  // A shell folder of the prefix's user.
+  std::string ShellFolder(const std::string& name);
 
   // Ends every process of the prefix and waits for it.
   void StopWine();
