@@ -15,8 +15,8 @@ constexpr char kInstalled[] = "C:\\Program Files\\KelTest\\Setup.ini";
 
 std::string In(const std::string& name) { return std::string(kFolder) + "\\" + name; }
 
-std::string Binary(const char* path) {
-  std::ifstream in(path, std::ios::binary);
+std::string Binary(const std::string& name) {
+  std::ifstream in(WindowsBinary(name), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -129,10 +129,10 @@ class ShellTest : public WineTest {
     return p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24;
   }
   void MakeFullPackage(const std::string& script = kEverySection) {
-    MakePackage(script, {{"rec.exe", Binary(SETUP_RECORDER_EXE)},
-                                {"marker.dll", Binary(SETUP_MARKER_DLL)},
-                                {"plain.dll", Binary(SETUP_PLAIN_DLL)},
-                                {"tools\\FirstGo.exe", Binary(SETUP_RECORDER_EXE)},
+    MakePackage(script, {{"rec.exe", Binary("setup_recorder.exe")},
+                                {"marker.dll", Binary("setup_marker.dll")},
+                                {"plain.dll", Binary("setup_plain.dll")},
+                                {"tools\\FirstGo.exe", Binary("setup_recorder.exe")},
                                 {"blob.bin", std::string("\x01\x00\xfe", 3)},
                                 {"note.txt", "note text"}});
   }
@@ -343,7 +343,7 @@ class ActionFailureTest : public ShellTest {
 
   void Run(const FailureTexts& t, bool japanese) {
     MakePackage(japanese ? Utf8ToCp932(kFailing) : std::string(kFailing),
-                {{"plain.dll", Binary(SETUP_PLAIN_DLL)}});
+                {{"plain.dll", Binary("setup_plain.dll")}});
     StartSetup();
     const std::string program = "C:\\KelFail\\nothere.exe";
     int id = 0;

@@ -21,6 +21,11 @@ struct CommandResult {
   std::string out;
 };
 
+// The Windows build the tests run: the 32-bit one where this machine can run
+// 32-bit code, else the 64-bit one in a 64-bit prefix. Full path of a file
+// of that build ("setup.exe", "setup_driver.exe" ...).
+std::string WindowsBinary(const std::string& name);
+
 // The display and template shared by all tests of this process.
 void StartDisplay();
 void StopDisplay();
