@@ -41,8 +41,13 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
   script_.Write("Check", "Del", deleteChecked ? "2" : "0");
   script_.Write("Root", "Named", installFolder);
 
+  errorList_ = JoinPath(sourceFolder, "%error.lst");
   int n = MakeDirectoryLogged(script_, fs_, installFolder, 0);
   for (const std::string& entry : script_.ReadList("MakeDirectory", "", 1)) {
+    if (StartsWithUnknownVariable(entry)) {
+      ReportUnknownVariable(entry);
+      continue;
+    }
     std::string folder = !entry.empty() && entry[0] == '%'
                              ? ExpandVariables(sys_, entry, installFolder)
                              : JoinPath(installFolder, entry);
@@ -53,7 +58,6 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
   reboot_ = script_.ReadInt("CopyFile", "Reboot", 0) != 0;
   question_ = script_.ReadInt("CopyFile", "Question", 0) != 0;
   noMoreQuestions_ = false;
-  errorList_ = JoinPath(sourceFolder, "%error.lst");
 
   const std::vector<std::string> entries = script_.ReadList("CopyFile");
   std::vector<State> states;
@@ -71,6 +75,10 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
   for (size_t j = 0; j < entries.size(); ++j) {
     CopyEntry e = ParseCopyEntry(entries[j]);
     if (e.skip) continue;
+    if (StartsWithUnknownVariable(e.path)) {
+      ReportUnknownVariable(e.path);
+      continue;
+    }
     std::string destination = target(e), from = source(e);
     int cmp = CompareTimes(fs_, from, destination);
     if (cmp <= 0 && e.keepNewer) continue;
@@ -188,6 +196,14 @@ void CopyFileEngine::GiveUp(const CopyEntry& entry, const std::string& source,
   state = kFailed;
   std::string record = source + "\r\n-->" + destination + "\r\n\r\n" + sys_.ErrorText(error) +
                        "\r\n----------------\r\n";
+  fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
+}
+
+// Taken as written, the path would name a folder "%name%" below whatever
+// folder is current, and a later uninstall would look for it elsewhere.
+void CopyFileEngine::ReportUnknownVariable(const std::string& text) {
+  ++failures_;
+  std::string record = text + "\r\n\r\n" + Text(Msg::UnknownVariable, sys_.Japanese()) + "\r\n----------------\r\n";
   fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
 }
 

@@ -58,6 +58,7 @@ class CopyFileEngine {
               uint32_t error, State& state);
   bool CopyAtRestart(const std::string& source, const std::string& destination);
   void Log(const CopyEntry& entry, const std::string& destination);
+  void ReportUnknownVariable(const std::string& text);
 
   Script& script_;
   FileSystem& fs_;

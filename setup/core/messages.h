@@ -33,6 +33,10 @@ enum class Msg {
   LoadFailuresHead,
   MissingLibrariesHead,
   MissingEntriesHead,
+  ScriptMissing,
+  ScriptUndecodable,
+  FolderNotAbsolute,
+  UnknownVariable,
 };
 
 std::string Text(Msg msg, bool japanese);

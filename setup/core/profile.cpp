@@ -38,8 +38,13 @@ ProfileText::ProfileText(std::string_view text) {
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     std::string_view line = text.substr(start, end == kNone ? kNone : end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string ending = end == kNone ? "" : "\n";
+    if (end != kNone && !line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      ending = "\r\n";
+    }
     lines_.emplace_back(line);
+    ends_.push_back(ending);
     if (end == kNone) break;
     start = end + 1;
   }
@@ -76,14 +81,15 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
   std::string entry = std::string(key) + "=" + std::string(value);
   size_t header = FindSection(section);
   if (header == kNone) {
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(entry);
+    Insert(lines_.size(), "[" + std::string(section) + "]");
+    Insert(lines_.size(), entry);
     return;
   }
   size_t line = FindKey(header, key);
   if (line != kNone) {
     std::string k, v;
     SplitEntry(lines_[line], &k, &v);
+    if (Unquote(v) == value) return;
     lines_[line] = k + "=" + std::string(value);  // keeps the author's spelling of the key
     return;
   }
@@ -91,14 +97,21 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
   size_t last = header;
   for (size_t i = header + 1; i < lines_.size() && !HeaderName(lines_[i]); ++i)
     if (!Trim(lines_[i]).empty()) last = i;
-  lines_.insert(lines_.begin() + static_cast<long>(last) + 1, entry);
+  Insert(last + 1, entry);
+}
+
+void ProfileText::Insert(size_t at, std::string line) {
+  // A last line without its end gets one when something follows it.
+  if (at == lines_.size() && !ends_.empty() && ends_.back().empty()) ends_.back() = "\r\n";
+  lines_.insert(lines_.begin() + static_cast<long>(at), std::move(line));
+  ends_.insert(ends_.begin() + static_cast<long>(at), "\r\n");
 }
 
 std::string ProfileText::Text() const {
   std::string out;
-  for (const auto& line : lines_) {
-    out += line;
-    out += "\r\n";
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    out += lines_[i];
+    out += ends_[i];
   }
   return out;
 }

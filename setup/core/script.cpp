@@ -28,8 +28,35 @@ int ParsePageId(std::string_view text) {
   return LeadingNumber(t).value_or(0);
 }
 
+DecodedScript DecodeScript(FileSystem& fs, const std::string& bytes) {
+  std::string_view b = bytes;
+  if (b.substr(0, 3) == "\xEF\xBB\xBF") {
+    std::string_view rest = b.substr(3);
+    if (!IsValidUtf8(rest)) return {ScriptEncoding::Utf8, std::nullopt};
+    return {ScriptEncoding::Utf8, std::string(rest)};
+  }
+  if (b.substr(0, 2) == "\xFF\xFE") return {ScriptEncoding::Utf16Le, Utf16ToUtf8(b.substr(2), false)};
+  if (b.substr(0, 2) == "\xFE\xFF") return {ScriptEncoding::Utf16Be, Utf16ToUtf8(b.substr(2), true)};
+  return {ScriptEncoding::SystemCodePage, fs.AnsiToUtf8(bytes)};
+}
+
+std::string EncodeScript(FileSystem& fs, ScriptEncoding encoding, const std::string& text) {
+  switch (encoding) {
+    case ScriptEncoding::Utf8: return "\xEF\xBB\xBF" + text;
+    case ScriptEncoding::Utf16Le: return "\xFF\xFE" + Utf8ToUtf16(text, false);
+    case ScriptEncoding::Utf16Be: return "\xFE\xFF" + Utf8ToUtf16(text, true);
+    case ScriptEncoding::SystemCodePage: break;
+  }
+  return fs.Utf8ToAnsi(text);
+}
+
 Script::Script(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
-  if (auto bytes = fs_.ReadFile(path_)) text_ = ProfileText(fs_.AnsiToUtf8(*bytes));
+  auto bytes = fs_.ReadFile(path_);
+  if (!bytes) return;
+  DecodedScript decoded = DecodeScript(fs_, *bytes);
+  encoding_ = decoded.encoding;
+  decoded_ = decoded.text.has_value();
+  if (decoded_) text_ = ProfileText(*decoded.text);
 }
 
 bool Script::Has(std::string_view section, std::string_view key) const {
@@ -81,7 +108,8 @@ void Script::Flush() {
 }
 
 bool Script::SaveAs(const std::string& path) const {
-  return fs_.WriteFile(path, fs_.Utf8ToAnsi(text_.Text()));
+  if (!decoded_) return false;
+  return fs_.WriteFile(path, EncodeScript(fs_, encoding_, text_.Text()));
 }
 
 }  // namespace setup

@@ -27,10 +27,23 @@ inline constexpr int kPageNone = -4;
 // Leading decimal number (optionally negative) of the text, or nullopt.
 std::optional<int> LeadingNumber(std::string_view text);
 
+// How a script file is written: in the system code page, or, marked by a
+// byte-order mark, in UTF-8 or UTF-16 as the system's profile functions read it.
+enum class ScriptEncoding { SystemCodePage, Utf8, Utf16Le, Utf16Be };
+struct DecodedScript {
+  ScriptEncoding encoding = ScriptEncoding::SystemCodePage;
+  std::optional<std::string> text;  // UTF-8; nullopt when the bytes do not decode
+};
+DecodedScript DecodeScript(FileSystem& fs, const std::string& bytes);
+std::string EncodeScript(FileSystem& fs, ScriptEncoding encoding, const std::string& text);
+
 class Script {
  public:
-  // Reads the file; a missing or unreadable file is an empty script.
+  // Reads the file; a missing or unreadable file is an empty script. A file
+  // that does not decode reads as empty and is never written.
   Script(FileSystem& fs, std::string path);
+
+  bool Decoded() const { return decoded_; }
 
   const std::string& Path() const { return path_; }
 
@@ -56,6 +69,8 @@ class Script {
   FileSystem& fs_;
   std::string path_;
   ProfileText text_;
+  ScriptEncoding encoding_ = ScriptEncoding::SystemCodePage;
+  bool decoded_ = true;
   bool dirty_ = false;
 };
 

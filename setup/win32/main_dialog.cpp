@@ -100,6 +100,7 @@ class MainDialog {
   std::string proposal_;
   std::string earlierScript_;
   bool running_ = false;
+  bool checkUninstall_ = false;
 };
 
 INT_PTR CALLBACK MainDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -174,6 +175,10 @@ void MainDialog::OnInit() {
   if (script_.ReadInt("Go", "Agree", 0) != 0) script_.Write("Readme", "Done", "1");
 
   ApplyOptions();
+  if (checkUninstall_) {
+    Check(IDC_COPY, true);
+    PostClick(IDC_COPY);
+  }
   if (context_.commandLine.uninstallWord) {
     Check(IDC_COPY, true);
     PostClick(IDC_COPY);
@@ -210,10 +215,8 @@ void MainDialog::EnterInstalledMode() {
                box.bottom - box.top, SWP_NOZORDER);
   SetWindowTextUtf8(Item(IDC_COPY), Text(Msg::Uninstall, japanese_));
   Show(IDC_PACKAGE_GROUP, false);
-  if (script_.ReadInt("Del", "Auto", 0) == 0 && script_.ReadInt("Del", "Checked", 0) != 0) {
-    Check(IDC_COPY, true);
-    PostClick(IDC_COPY);
-  }
+  // Checked after the options are applied, which set 1009 from [Check] Copy.
+  checkUninstall_ = script_.ReadInt("Del", "Auto", 0) == 0 && script_.ReadInt("Del", "Checked", 0) != 0;
   SendMessageW(Item(IDC_FOLDER), EM_SETREADONLY, TRUE, 0);
   script_.Write("Setup", "Auto", "0");
 }
@@ -290,16 +293,28 @@ void MainDialog::OnCommand(int id) {
       script_.Write("Menu", "Change", "");
       EndDialog(dialog_, 0);
       break;
-    case IDOK:
+    case IDOK: {
       if (running_) break;
+      const bool uninstall = setupMode_ == 1 && IsChecked(IDC_COPY);
+      if (!uninstall && !IsAbsoluteFolder(WindowText(Item(IDC_FOLDER)))) {
+        MessageBoxW(dialog_, Wide(Text(Msg::FolderNotAbsolute, japanese_)).c_str(),
+                    Wide(WindowText(dialog_)).c_str(), MB_OK | MB_ICONWARNING);
+        // Started by itself there is no button to try again with.
+        if (script_.ReadInt("Setup", "Auto", 0) != 0)
+          EndDialog(dialog_, 0);
+        else
+          SetFocus(Item(IDC_FOLDER));
+        break;
+      }
       running_ = true;
       for (int hide : {IDOK, IDCANCEL, IDC_README, IDC_BROWSE_MENU, IDC_BROWSE_FOLDER}) Show(hide, false);
       // The uninstall sequence is not part of this program yet: with the
       // Uninstall box checked nothing is changed.
-      if (!(setupMode_ == 1 && IsChecked(IDC_COPY))) InstallSequence();
+      if (!uninstall) InstallSequence();
       script_.Flush();
       EndDialog(dialog_, 1);
       break;
+    }
   }
 }
 
