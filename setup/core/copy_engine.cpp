@@ -87,7 +87,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
       askLength += destination.size() + 2;
       continue;
     }
-    if (!CopyOne(e, from, destination, states[j])) return CopyResult::Stopped;
+    if (!CopyOne(e, from, destination, states[j])) return Stop();
   }
 
   if (askLength != 0) {
@@ -100,7 +100,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
       for (size_t j = 0; j < entries.size(); ++j) {
         if (states[j] != kAsk) continue;
         CopyEntry e = ParseCopyEntry(entries[j]);
-        if (!CopyOne(e, source(e), target(e), states[j])) return CopyResult::Stopped;
+        if (!CopyOne(e, source(e), target(e), states[j])) return Stop();
       }
     }
     ui_.RepaintBackground();
@@ -112,6 +112,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
     ui_.RepaintBackground();
   }
 
+  DropReservation();
   std::string self = script_.ReadString("CopyFile", "Self");
   if (script_.ReadInt("Check", "Copy", 0) == 2 && !self.empty()) {
     std::string destination = JoinPath(installFolder, FileNameOf(self));
@@ -122,12 +123,27 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
   return CopyResult::Done;
 }
 
-void CopyFileEngine::Log(const CopyEntry& entry, const std::string& destination) {
-  if (entry.log) script_.Write("CopiedFile", std::to_string(logIndex_++), destination);
+// The destination is named in the log before it is copied, so a run killed
+// at any moment leaves no copied file the log does not name. A copy that
+// fails leaves its name to be overwritten by the next one, or dropped.
+void CopyFileEngine::Reserve(const CopyEntry& entry, const std::string& destination) {
+  if (entry.log) script_.Write("CopiedFile", std::to_string(logIndex_), destination);
+}
+
+void CopyFileEngine::Log(const CopyEntry& entry) {
+  if (entry.log) ++logIndex_;
+}
+
+void CopyFileEngine::DropReservation() { script_.Remove("CopiedFile", std::to_string(logIndex_)); }
+
+CopyResult CopyFileEngine::Stop() {
+  DropReservation();
+  return CopyResult::Stopped;
 }
 
 bool CopyFileEngine::CopyOne(const CopyEntry& entry, const std::string& source,
                              const std::string& destination, State& state) {
+  Reserve(entry, destination);
   uint32_t error = fs_.CopyOver(source, destination);
   while (error != 0) {
     if (!question_ || noMoreQuestions_) {
@@ -155,7 +171,7 @@ bool CopyFileEngine::CopyOne(const CopyEntry& entry, const std::string& source,
     }
   }
   state = kDone;
-  Log(entry, destination);
+  Log(entry);
   return true;
 }
 
@@ -172,7 +188,7 @@ void CopyFileEngine::RestartCopy(const CopyEntry& entry, const std::string& sour
     copiedAtRestart_ = true;
   }
   state = kDone;
-  Log(entry, destination);
+  Log(entry);
 }
 
 bool CopyFileEngine::CopyAtRestart(const std::string& source, const std::string& destination) {

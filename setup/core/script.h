@@ -1,6 +1,6 @@
 // The installer's script and log file: a profile file in the system code
-// page. Every write goes to the file at once, so a log written while copying
-// survives an interrupted run.
+// page (or as its byte-order mark says). Every write goes to the file at
+// once, so a log written while copying survives an interrupted run.
 #pragma once
 
 #include <optional>
@@ -60,6 +60,7 @@ class Script {
 
   void Write(std::string_view section, std::string_view key, std::string_view value);
   void WriteInt(std::string_view section, std::string_view key, int value);
+  void Remove(std::string_view section, std::string_view key);
   // Writes the file if an earlier write did not reach it.
   void Flush();
   // Writes the whole script to another file; false on failure.
@@ -72,6 +73,7 @@ class Script {
   ScriptEncoding encoding_ = ScriptEncoding::SystemCodePage;
   bool decoded_ = true;
   bool dirty_ = false;
+  bool onDisk_ = false;  // the file holds exactly the text, so lines can be appended
 };
 
 }  // namespace setup

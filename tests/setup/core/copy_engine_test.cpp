@@ -124,6 +124,24 @@ TEST_F(CopyEngineTest, UnknownVariableIsListedNeitherCreatedNorLogged) {
   EXPECT_NE(ui.failureLists[0].find("%temp%\\a.txt\r\n\r\nUnknown variable"), std::string::npos);
 }
 
+TEST_F(CopyEngineTest, EveryFileIsNamedInTheLogOnDiskBeforeItIsCopied) {
+  Load("[CopyFile]\n0=a.txt\n1=missing.txt\n2=b.txt\n3=!sub\\c.txt\n");
+  fs.folders.insert("C:\\Apps\\Kel\\sub");
+  std::vector<std::string> unnamed;
+  fs.beforeCopy = [&](const std::string& destination) {
+    Script onDisk(fs, kIni);
+    bool named = false;
+    for (int i = 0; onDisk.Has("CopiedFile", std::to_string(i)); ++i)
+      named = named || onDisk.ReadString("CopiedFile", std::to_string(i)) == destination;
+    if (!named && destination != "C:\\Apps\\Kel\\sub\\c.txt") unnamed.push_back(destination);
+  };
+  ASSERT_EQ(Run(), CopyResult::Done);
+  EXPECT_TRUE(unnamed.empty()) << unnamed.front();
+  // The failed copy's name went to the next file; nothing is left behind.
+  EXPECT_EQ(Copied(), (std::vector<std::string>{"C:\\Apps\\Kel\\a.txt", "C:\\Apps\\Kel\\b.txt"}));
+  EXPECT_EQ(script->ReadInt("CopiedFile", "Count", 0), 2);
+}
+
 TEST_F(CopyEngineTest, CopyingNothingStillMarksTheScriptInstalled) {
   Load("[Setup]\nName=Kel\n");
   ASSERT_EQ(Run(), CopyResult::Done);

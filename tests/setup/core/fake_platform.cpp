@@ -21,12 +21,14 @@ std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path) {
 bool FakeFileSystem::WriteFile(const std::string& path, const std::string& bytes) {
   if (locked.count(path)) return false;
   files[path].bytes = bytes;
+  ++wholeWrites;
   return true;
 }
 
 bool FakeFileSystem::AppendFile(const std::string& path, const std::string& bytes) {
   if (locked.count(path)) return false;
   files[path].bytes += bytes;
+  ++appends;
   return true;
 }
 
@@ -60,6 +62,7 @@ std::optional<int64_t> FakeFileSystem::ReadableWriteTime(const std::string& path
 
 uint32_t FakeFileSystem::CopyOver(const std::string& source, const std::string& destination) {
   auto it = files.find(source);
+  if (beforeCopy) beforeCopy(destination);
   if (it == files.end() || locked.count(source)) return kFileNotFound;
   if (locked.count(destination)) return kSharingViolation;
   if (!FolderExists(ParentOf(destination))) return kPathNotFound;

@@ -1,6 +1,7 @@
 // In-memory file system and system services for the installer core tests.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +25,9 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> locked;        // neither read nor written
   std::set<std::string> readOnlyFolders;  // no folder can be created inside
   int tempCounter = 0;
+  int wholeWrites = 0;
+  int appends = 0;
+  std::function<void(const std::string& destination)> beforeCopy;
 
   void Put(const std::string& path, const std::string& bytes, int64_t time = 100) {
     files[path] = {bytes, time};

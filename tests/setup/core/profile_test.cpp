@@ -74,6 +74,28 @@ TEST(Profile, UnchangedValuesAndLineEndsAreLeftAlone) {
   EXPECT_EQ(p.Text(), "; comment\n[Root]\nName = \"Kel\"\r\nNamed=C:\\Kel\r\nExtra=1\r\n");
 }
 
+TEST(Script, ALongLogIsAppendedNotRewritten) {
+  testing::FakeFileSystem fs;
+  fs.Put("C:\\s.ini", "[Setup]\r\nName=Kel\r\n");
+  Script script(fs, "C:\\s.ini");
+  script.Write("Root", "Named", "C:\\Kel");
+  for (int i = 0; i < 1000; ++i) script.Write("CopiedFile", std::to_string(i), "C:\\Kel\\f" + std::to_string(i));
+  script.WriteInt("CopiedFile", "Count", 1000);
+  EXPECT_EQ(fs.wholeWrites, 0);
+  EXPECT_EQ(fs.appends, 1002);
+  Script reread(fs, "C:\\s.ini");
+  EXPECT_EQ(reread.ReadString("CopiedFile", "999"), "C:\\Kel\\f999");
+  EXPECT_EQ(reread.ReadString("Root", "Named"), "C:\\Kel");
+
+  script.Write("Setup", "Name", "Kel 2");  // a change inside: the whole file once
+  script.Remove("CopiedFile", "Count");
+  EXPECT_EQ(fs.wholeWrites, 2);
+  Script again(fs, "C:\\s.ini");
+  EXPECT_EQ(again.ReadString("Setup", "Name"), "Kel 2");
+  EXPECT_FALSE(again.Has("CopiedFile", "Count"));
+  EXPECT_TRUE(again.Has("CopiedFile", "999"));
+}
+
 // UTF-16 bytes of a text, written out by hand so the test does not share the converter.
 std::string Utf16(const std::u16string& text, bool bigEndian) {
   std::string out;

@@ -3,6 +3,8 @@
 // to, and paths with a variable the installer does not know.
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "core/resource_ids.h"
@@ -164,6 +166,34 @@ TEST_F(AuthorTest, UndecodableScriptIsReportedAndNeverWritten) {
   ASSERT_TRUE(WaitSetup(30));
   EXPECT_EQ(ReadFile("C:\\pkg\\Setup.ini"), original);
   EXPECT_FALSE(Exists("C:\\TestApp"));
+}
+
+TEST_F(AuthorTest, InstallKilledHalfWayLeavesALogNamingEveryCopiedFile) {
+  constexpr int kFiles = 1500;
+  std::string script = "[Setup]\nName=Big\nAuto=1\n[Root]\nName=BigApp\n[CopyFile]\n";
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < kFiles; ++i) {
+    std::string name = "f" + std::to_string(i) + ".txt";
+    script += std::to_string(i) + "=" + name + "\n";
+    files[name] = std::string(2048, 'x');
+  }
+  MakePackage(script, files);
+  StartSetup();
+  for (int i = 0; i < 6000 && List("C:\\BigApp").size() < 200; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  KillSetup();
+  StopWine();
+
+  const std::vector<std::string> copied = List("C:\\BigApp");
+  ASSERT_GE(copied.size(), 200u) << "copying did not get going";
+  ASSERT_LT(copied.size(), static_cast<size_t>(kFiles)) << "the installation ended before it was killed";
+  std::set<std::string> named;
+  for (int i = 0;; ++i) {
+    auto value = Ini("C:\\pkg\\Setup.ini", "CopiedFile", std::to_string(i));
+    if (!value) break;
+    named.insert(*value);
+  }
+  for (const std::string& name : copied) EXPECT_TRUE(named.count("C:\\BigApp\\" + name)) << name;
 }
 
 }  // namespace

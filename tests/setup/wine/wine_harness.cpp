@@ -357,6 +357,13 @@ bool WineTest::WaitSetup(int seconds) {
   return ended;
 }
 
+void WineTest::KillSetup() {
+  if (setup_ <= 0) return;
+  kill(-setup_, SIGKILL);
+  WaitChild(setup_, 30);
+  setup_ = -1;
+}
+
 CommandResult WineTest::Driver(const std::vector<std::string>& args) {
   Spawn s{{Host().wine, WindowsBinary("setup_driver.exe")}, Env()};
   s.argv.insert(s.argv.end(), args.begin(), args.end());

@@ -55,6 +55,8 @@ class WineTest : public ::testing::Test {
   void StartSetup(const std::string& args = "", const std::string& folder = "C:\\pkg");
   // Waits for the installer to end; false on timeout.
   bool WaitSetup(int seconds = 60);
+  // Ends the installer at once, as a crash or a power cut would.
+  void KillSetup();
 
   // Runs the test driver: wait / gone / click / dump.
   CommandResult Driver(const std::vector<std::string>& args);
