@@ -128,6 +128,7 @@ Question=1
   package "[Setup]
 Name=$name
 Auto=1
+NoUninstall=1
 [Root]
 Name=Sample
 [Check]
@@ -153,9 +154,15 @@ Make3=%root%\\nothere.exe
   shoot "$locale" 'C:\Sample\nothere.exe' 0 "setup-execute-failed-$lang"
   LC_ALL=$locale "$wine" "$driver" click 'C:\Sample\nothere.exe' 0 1
   for list in load library entry; do
-    sleep 1
-    shoot "$locale" "$name" 100 "setup-$list-failures-$lang"
-    LC_ALL=$locale "$wine" "$driver" click "$name" 100 1
+    # A message box's text has the id 100 under Wine (0xFFFF on Windows); the
+    # main dialog, which has the same title, has neither.
+    text=100
+    for ((try = 0; try < 30; try++)); do
+      for text in 100 65535; do LC_ALL=$locale "$wine" "$driver" wait "$name" $text 1 && break 2; done
+    done
+    shoot "$locale" "$name" $text "setup-$list-failures-$lang"
+    LC_ALL=$locale "$wine" "$driver" click "$name" $text 1
+    LC_ALL=$locale "$wine" "$driver" gone "$name" $text 10 || true
   done
   wait "$setup" || true
   programs=$(LC_ALL=$locale "$wine" "$driver" folder Programs)
