@@ -26,9 +26,12 @@ namespace {
 // 2 when either file cannot be read, else -1, 0, +1 as the source is older,
 // as old or newer than the destination.
 int CompareTimes(FileSystem& fs, const std::string& source, const std::string& destination) {
-  auto s = fs.ReadableWriteTime(source);
+  // The destination first: on a fresh installation it is missing, and the
+  // source need not be opened at all.
   auto d = fs.ReadableWriteTime(destination);
-  if (!s || !d) return 2;
+  if (!d) return 2;
+  auto s = fs.ReadableWriteTime(source);
+  if (!s) return 2;
   return *s < *d ? -1 : (*s == *d ? 0 : 1);
 }
 

@@ -10,6 +10,7 @@
 //   setup_driver shot  TITLE ID FILE.bmp    the window as it is on the screen, 24-bit
 //   setup_driver hold  PATH RELEASE         keep PATH open, unshared, until RELEASE exists
 //   setup_driver link  PATH.lnk             a shortcut's properties, read through the shell's link object
+//                                           (the show command from the file's header)
 //   setup_driver ini   PATH SECTION KEY     a profile value through the system's own reader; exit 1 when missing
 //   setup_driver folder NAME                a shell folder: Programs, Desktop, Startup or SendTo
 //   setup_driver erase LINE                 the installer's own eraser of a registry line, on the real registry
@@ -212,7 +213,16 @@ int Link(const std::wstring& path) {
     link->GetArguments(arguments, 1024);
     link->GetWorkingDirectory(work, MAX_PATH);
     link->GetIconLocation(icon, MAX_PATH, &index);
-    link->GetShowCmd(&show);
+    // Wine's link object does not give the show command back after loading:
+    // it is read from the file's header (a 32-bit value at 0x3C) instead.
+    HANDLE raw = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (raw != INVALID_HANDLE_VALUE) {
+      unsigned char header[0x40] = {};
+      DWORD read = 0;
+      if (ReadFile(raw, header, sizeof header, &read, nullptr) && read == sizeof header)
+        show = header[0x3C] | header[0x3D] << 8 | header[0x3E] << 16 | header[0x3F] << 24;
+      CloseHandle(raw);
+    }
     link->GetHotkey(&hotKey);
     Print(L"target=" + std::wstring(target) + L"\nargs=" + arguments + L"\nwork=" + work + L"\nicon=" + icon +
           L"\nindex=" + std::to_wstring(index) + L"\nshow=" + std::to_wstring(show) +

@@ -76,8 +76,8 @@ class WineTest : public ::testing::Test {
   bool RegKeyExists(const std::string& key);
 
   // A shortcut read back through the shell's link object: target, args, work,
-  // icon, index, hotkey (and show, which Wine does not give back). Empty when
-  // it cannot be loaded.
+  // icon, index, hotkey, and show from the file's header. Empty when it
+  // cannot be loaded.
   std::map<std::string, std::string> Link(const std::string& windowsPath);
   // A profile value read by the system's own profile functions.
   std::optional<std::string> SystemIni(const std::string& windowsPath, const std::string& section,
