@@ -285,6 +285,18 @@ TEST_F(ShellTest, VersionUpRemovesWhatTheEarlierChoiceLeftOut) {
   EXPECT_EQ(firstGo, (std::vector<std::string>{"Install|C:\\pkg\\tools", "VersionUp|C:\\pkg\\tools"}));
 }
 
+TEST_F(ShellTest, LastGoWithOnlyRunOnceEntriesLeavesNoGroup) {
+  MakePackage("[Setup]\nName=Kel Once\nAuto=1\n[Root]\nName=KelOnce\n[CopyFile]\n0=rec.exe\n[Check]\nMenu=3\n"
+              "[Menu]\nName=Kel Once\n[Menu0]\nName=$Welcome\nPath=rec.exe\nArg=welcome\n"
+              "[Menu1]\nName=$Register\nPath=rec.exe\nArg=register\n[LastGo]\n0=$Welcome\n1=$Register\n",
+              {{"rec.exe", Binary("setup_recorder.exe")}});
+  StartSetup();
+  ASSERT_TRUE(WaitSetup(120));
+  EXPECT_EQ(Recorded("C:\\KelOnce\\rec.exe", 2),
+            (std::vector<std::string>{"register|C:\\KelOnce", "welcome|C:\\KelOnce"}));
+  EXPECT_FALSE(Exists(ShellFolder("Programs") + "\\Kel Once"));
+}
+
 TEST_F(ShellTest, EraseLineRemovesTheValueAndEveryEmptiedAncestor) {
   WriteFile("C:\\erase.reg",
             "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\KelErase\\Deep\\Inner]\r\n\"V\"=\"x\"\r\n\r\n"
