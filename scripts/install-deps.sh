@@ -18,6 +18,8 @@ test_packages=(
   locales
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386
+  # The installer's tests run its 64-bit build where 32-bit code cannot run.
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine64
 )
 
 packages=("${run_packages[@]}")

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Screenshots of the installer's dialogs under Xvfb, in Japanese and English.
 # Usage: scripts/setup-screenshots.sh [BUILD_DIR] [OUT_DIR]
-# Needs a build with the Windows targets (setup-windows/) and python3.
+# Needs a build with the Windows targets (setup-windows/) and python3. Where
+# 32-bit code cannot run, the 64-bit test build (setup-windows64/) is shown.
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
 out=$(realpath -m "${2:-screens}")
-exe=$build/setup-windows/setup.exe
-driver=$build/setup-windows/setup_driver.exe
-[ -f "$exe" ] && [ -f "$driver" ] || { echo "no setup.exe/setup_driver.exe under $build/setup-windows" >&2; exit 1; }
+wine=wine arch=win32 windows=$build/setup-windows
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1 && [ -x /usr/lib/wine/wine64 ]; then
+  wine=/usr/lib/wine/wine64 arch=win64 windows=$build/setup-windows64
+fi
+exe=$windows/setup.exe
+driver=$windows/setup_driver.exe
+[ -f "$exe" ] && [ -f "$driver" ] || { echo "no setup.exe/setup_driver.exe under $windows" >&2; exit 1; }
 
 if [ -z "${SETUP_SHOTS_IN_X:-}" ]; then
   SETUP_SHOTS_IN_X=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$out"
@@ -16,18 +21,18 @@ fi
 
 mkdir -p "$out"
 work=$(mktemp -d /tmp/setup-shots-XXXXXX)
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$work/pfx
+export WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEPREFIX=$work/pfx
 cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
 if [ -f "$build/wine-template/system.reg" ]; then
   cp -a "$build/wine-template" "$WINEPREFIX"
 else
-  wineboot -i >/dev/null 2>&1
+  "$wine" wineboot -i >/dev/null 2>&1
 fi
 # A virtual desktop: without a window manager only Wine itself draws title bars.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+"$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+"$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
 wineserver -k  # the next start opens the desktop
 pkg=$WINEPREFIX/drive_c/pkg
 
@@ -64,7 +69,7 @@ package() {
 
 shoot() {  # LOCALE TITLE ID NAME
   local bmp=$work/shot.bmp
-  LC_ALL=$1 wine "$driver" shot "$2" "$3" "$(winepath -w "$bmp")" 60
+  LC_ALL=$1 "$wine" "$driver" shot "$2" "$3" "$("$wine" winepath -w "$bmp")" 60
   bmp_to_png "$bmp" "$out/$4.png"
   echo "$out/$4.png"
 }
@@ -90,9 +95,9 @@ Del=1
 Self=sample.zip
 0=a.txt
 " "$locale"
-  (cd "$pkg" && LC_ALL=$locale wine Setup.exe) &
+  (cd "$pkg" && LC_ALL=$locale "$wine" Setup.exe) &
   shoot "$locale" "$name" 1007 "setup-main-$lang"
-  LC_ALL=$locale wine "$driver" click "$name" 1007 2
+  LC_ALL=$locale "$wine" "$driver" click "$name" 1007 2
   wait
 
   # The copy-failure dialog, with the destination held open.
@@ -107,15 +112,61 @@ Question=1
 " "$locale"
   mkdir -p "$WINEPREFIX/drive_c/Sample"; printf 'old' >"$WINEPREFIX/drive_c/Sample/a.txt"
   touch -d '1 hour ago' "$WINEPREFIX/drive_c/Sample/a.txt"
-  LC_ALL=$locale wine "$driver" hold 'C:\Sample\a.txt' 'C:\release.flag' >/dev/null &
+  LC_ALL=$locale "$wine" "$driver" hold 'C:\Sample\a.txt' 'C:\release.flag' >/dev/null &
   holder=$!
   sleep 3
-  (cd "$pkg" && LC_ALL=$locale wine Setup.exe) &
+  (cd "$pkg" && LC_ALL=$locale "$wine" Setup.exe) &
   setup=$!
   shoot "$locale" '*' 1033 "setup-copy-failure-$lang"
-  LC_ALL=$locale wine "$driver" click '*' 1033 1038
+  LC_ALL=$locale "$wine" "$driver" click '*' 1033 1038
   sleep 2
   shoot "$locale" '*' 0 "setup-stopped-$lang" || true
   wineserver -k; wait "$setup" "$holder" 2>/dev/null || true
   rm -rf "$WINEPREFIX/drive_c/Sample" "$WINEPREFIX/drive_c/release.flag"
+
+  # The failure lists of the script's actions, and a menu shortcut read back.
+  package "[Setup]
+Name=$name
+Auto=1
+NoUninstall=1
+[Root]
+Name=Sample
+[Check]
+Menu=3
+[Menu]
+Name=$name
+[Menu0]
+Name=$name
+Path=!C:\\windows\\notepad.exe
+Arg=readme.txt
+Show=1
+[CopyFile]
+0=plain.dll
+[Go2]
+Make0=%root%\\absent.dll;#CheckExist;hide
+Make1=%root%\\plain.dll;Mark
+Make2=%root%\\missing.dll;Start
+Make3=%root%\\nothere.exe
+" "$locale"
+  cp "$windows/setup_plain.dll" "$pkg/plain.dll"
+  (cd "$pkg" && LC_ALL=$locale "$wine" Setup.exe) &
+  setup=$!
+  shoot "$locale" 'C:\Sample\nothere.exe' 0 "setup-execute-failed-$lang"
+  LC_ALL=$locale "$wine" "$driver" click 'C:\Sample\nothere.exe' 0 1
+  for list in load library entry; do
+    # A message box's text has the id 100 under Wine (0xFFFF on Windows); the
+    # main dialog, which has the same title, has neither.
+    text=100
+    for ((try = 0; try < 30; try++)); do
+      for text in 100 65535; do LC_ALL=$locale "$wine" "$driver" wait "$name" $text 1 && break 2; done
+    done
+    shoot "$locale" "$name" $text "setup-$list-failures-$lang"
+    LC_ALL=$locale "$wine" "$driver" click "$name" $text 1
+    LC_ALL=$locale "$wine" "$driver" gone "$name" $text 10 || true
+  done
+  wait "$setup" || true
+  programs=$(LC_ALL=$locale "$wine" "$driver" folder Programs)
+  LC_ALL=$locale "$wine" "$driver" link "$programs\\$name\\$name.lnk" >"$out/setup-shortcut-$lang.txt"
+  echo "$out/setup-shortcut-$lang.txt"
+  rm -rf "$WINEPREFIX/drive_c/Sample"
 done

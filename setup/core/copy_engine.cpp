@@ -26,9 +26,12 @@ namespace {
 // 2 when either file cannot be read, else -1, 0, +1 as the source is older,
 // as old or newer than the destination.
 int CompareTimes(FileSystem& fs, const std::string& source, const std::string& destination) {
-  auto s = fs.ReadableWriteTime(source);
+  // The destination first: on a fresh installation it is missing, and the
+  // source need not be opened at all.
   auto d = fs.ReadableWriteTime(destination);
-  if (!s || !d) return 2;
+  if (!d) return 2;
+  auto s = fs.ReadableWriteTime(source);
+  if (!s) return 2;
   return *s < *d ? -1 : (*s == *d ? 0 : 1);
 }
 
@@ -41,8 +44,13 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
   script_.Write("Check", "Del", deleteChecked ? "2" : "0");
   script_.Write("Root", "Named", installFolder);
 
+  errorList_ = JoinPath(sourceFolder, "%error.lst");
   int n = MakeDirectoryLogged(script_, fs_, installFolder, 0);
   for (const std::string& entry : script_.ReadList("MakeDirectory", "", 1)) {
+    if (StartsWithUnknownVariable(entry)) {
+      ReportUnknownVariable(entry);
+      continue;
+    }
     std::string folder = !entry.empty() && entry[0] == '%'
                              ? ExpandVariables(sys_, entry, installFolder)
                              : JoinPath(installFolder, entry);
@@ -53,7 +61,6 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
   reboot_ = script_.ReadInt("CopyFile", "Reboot", 0) != 0;
   question_ = script_.ReadInt("CopyFile", "Question", 0) != 0;
   noMoreQuestions_ = false;
-  errorList_ = JoinPath(sourceFolder, "%error.lst");
 
   const std::vector<std::string> entries = script_.ReadList("CopyFile");
   std::vector<State> states;
@@ -71,6 +78,10 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
   for (size_t j = 0; j < entries.size(); ++j) {
     CopyEntry e = ParseCopyEntry(entries[j]);
     if (e.skip) continue;
+    if (StartsWithUnknownVariable(e.path)) {
+      ReportUnknownVariable(e.path);
+      continue;
+    }
     std::string destination = target(e), from = source(e);
     int cmp = CompareTimes(fs_, from, destination);
     if (cmp <= 0 && e.keepNewer) continue;
@@ -79,7 +90,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
       askLength += destination.size() + 2;
       continue;
     }
-    if (!CopyOne(e, from, destination, states[j])) return CopyResult::Stopped;
+    if (!CopyOne(e, from, destination, states[j])) return Stop();
   }
 
   if (askLength != 0) {
@@ -92,7 +103,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
       for (size_t j = 0; j < entries.size(); ++j) {
         if (states[j] != kAsk) continue;
         CopyEntry e = ParseCopyEntry(entries[j]);
-        if (!CopyOne(e, source(e), target(e), states[j])) return CopyResult::Stopped;
+        if (!CopyOne(e, source(e), target(e), states[j])) return Stop();
       }
     }
     ui_.RepaintBackground();
@@ -104,6 +115,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
     ui_.RepaintBackground();
   }
 
+  DropReservation();
   std::string self = script_.ReadString("CopyFile", "Self");
   if (script_.ReadInt("Check", "Copy", 0) == 2 && !self.empty()) {
     std::string destination = JoinPath(installFolder, FileNameOf(self));
@@ -114,12 +126,27 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
   return CopyResult::Done;
 }
 
-void CopyFileEngine::Log(const CopyEntry& entry, const std::string& destination) {
-  if (entry.log) script_.Write("CopiedFile", std::to_string(logIndex_++), destination);
+// The destination is named in the log before it is copied, so a run killed
+// at any moment leaves no copied file the log does not name. A copy that
+// fails leaves its name to be overwritten by the next one, or dropped.
+void CopyFileEngine::Reserve(const CopyEntry& entry, const std::string& destination) {
+  if (entry.log) script_.Write("CopiedFile", std::to_string(logIndex_), destination);
+}
+
+void CopyFileEngine::Log(const CopyEntry& entry) {
+  if (entry.log) ++logIndex_;
+}
+
+void CopyFileEngine::DropReservation() { script_.Remove("CopiedFile", std::to_string(logIndex_)); }
+
+CopyResult CopyFileEngine::Stop() {
+  DropReservation();
+  return CopyResult::Stopped;
 }
 
 bool CopyFileEngine::CopyOne(const CopyEntry& entry, const std::string& source,
                              const std::string& destination, State& state) {
+  Reserve(entry, destination);
   uint32_t error = fs_.CopyOver(source, destination);
   while (error != 0) {
     if (!question_ || noMoreQuestions_) {
@@ -147,7 +174,7 @@ bool CopyFileEngine::CopyOne(const CopyEntry& entry, const std::string& source,
     }
   }
   state = kDone;
-  Log(entry, destination);
+  Log(entry);
   return true;
 }
 
@@ -164,7 +191,7 @@ void CopyFileEngine::RestartCopy(const CopyEntry& entry, const std::string& sour
     copiedAtRestart_ = true;
   }
   state = kDone;
-  Log(entry, destination);
+  Log(entry);
 }
 
 bool CopyFileEngine::CopyAtRestart(const std::string& source, const std::string& destination) {
@@ -188,6 +215,14 @@ void CopyFileEngine::GiveUp(const CopyEntry& entry, const std::string& source,
   state = kFailed;
   std::string record = source + "\r\n-->" + destination + "\r\n\r\n" + sys_.ErrorText(error) +
                        "\r\n----------------\r\n";
+  fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
+}
+
+// Taken as written, the path would name a folder "%name%" below whatever
+// folder is current, and a later uninstall would look for it elsewhere.
+void CopyFileEngine::ReportUnknownVariable(const std::string& text) {
+  ++failures_;
+  std::string record = text + "\r\n\r\n" + Text(Msg::UnknownVariable, sys_.Japanese()) + "\r\n----------------\r\n";
   fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
 }
 

@@ -57,7 +57,11 @@ class CopyFileEngine {
   void GiveUp(const CopyEntry& entry, const std::string& source, const std::string& destination,
               uint32_t error, State& state);
   bool CopyAtRestart(const std::string& source, const std::string& destination);
-  void Log(const CopyEntry& entry, const std::string& destination);
+  void Reserve(const CopyEntry& entry, const std::string& destination);
+  void Log(const CopyEntry& entry);
+  void DropReservation();
+  CopyResult Stop();
+  void ReportUnknownVariable(const std::string& text);
 
   Script& script_;
   FileSystem& fs_;

@@ -1,5 +1,7 @@
 #include "core/install_folder.h"
 
+#include <cctype>
+
 #include "core/text.h"
 
 namespace setup {
@@ -42,6 +44,15 @@ std::string FolderOfUninstallString(std::string_view command) {
     path = path.substr(0, path.find('"'));
   }
   return ParentOf(path);
+}
+
+bool IsAbsoluteFolder(std::string_view folder) {
+  if (folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':' &&
+      folder[2] == '\\')
+    return true;
+  if (folder.size() < 5 || folder.substr(0, 2) != "\\\\") return false;
+  size_t share = folder.find('\\', 2);
+  return share != std::string_view::npos && share > 2 && share + 1 < folder.size();
 }
 
 std::string MakeUninstallString(std::string_view rootNamed, bool uninstallWord) {

@@ -20,6 +20,10 @@ std::string AppendNameUnlessPresent(std::string_view chosen, std::string_view na
 // last backslash of the program path (quotes and arguments removed).
 std::string FolderOfUninstallString(std::string_view command);
 
+// A folder the installation can go to: a drive and a backslash, or a
+// network share ("\\server\share"). Empty and relative texts are not.
+bool IsAbsoluteFolder(std::string_view folder);
+
 // The uninstall command written for an install folder.
 std::string MakeUninstallString(std::string_view rootNamed, bool uninstallWord);
 

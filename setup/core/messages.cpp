@@ -42,6 +42,23 @@ Pair Lookup(Msg msg) {
     case Msg::ProgramChanged:
       return {"このセットアッププログラムのファイルは変更されているか壊れています．",
               "This setup program file has been changed or is damaged."};
+    case Msg::MenuNotMade: return {"メニューを作成できませんでした", "Could not make menu."};
+    case Msg::ExecuteFailed: return {"実行を失敗しました", "Could not execute."};
+    case Msg::LoadFailuresHead:
+      return {"ライブラリをロードできませんでした\n\n", "Could not load library.\n\n"};
+    case Msg::MissingLibrariesHead: return {"ライブラリがありません\n\n", "Here is not library.\n\n"};
+    case Msg::ScriptMissing:
+      return {"インストールの指示ファイルがないか空です．\r\n\r\n", "There is no setup script, or it is empty.\r\n\r\n"};
+    case Msg::ScriptUndecodable:
+      return {"インストールの指示ファイルを読めません（文字コードが正しくありません）．\r\n\r\n",
+              "The setup script cannot be read: its text is not valid in the encoding it is marked with.\r\n\r\n"};
+    case Msg::FolderNotAbsolute:
+      return {"インストール先には，ドライブから始まるフォルダを指定してください．",
+              "Please give the full path of the folder to install to, starting with its drive."};
+    case Msg::UnknownVariable:
+      return {"パスの先頭の変数が分かりません．\r\n", "Unknown variable at the start of the path.\r\n"};
+    case Msg::MissingEntriesHead:
+      return {"エントリポイントを見つけられませんでした\n\n", "Could not find entry.\n\n"};
   }
   return {"", ""};
 }

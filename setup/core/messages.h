@@ -28,6 +28,15 @@ enum class Msg {
   RestartAfterCopy,
   RestartAfterDelete,
   ProgramChanged,
+  MenuNotMade,
+  ExecuteFailed,
+  LoadFailuresHead,
+  MissingLibrariesHead,
+  MissingEntriesHead,
+  ScriptMissing,
+  ScriptUndecodable,
+  FolderNotAbsolute,
+  UnknownVariable,
 };
 
 std::string Text(Msg msg, bool japanese);

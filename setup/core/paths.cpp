@@ -82,6 +82,16 @@ std::string ExpandVariables(SystemInfo& sys, std::string_view text,
   return out;
 }
 
+bool StartsWithUnknownVariable(std::string_view text) {
+  if (text.empty() || text[0] != '%') return false;
+  size_t close = text.find('%', 1);
+  if (close == std::string_view::npos) return false;
+  std::string_view name = text.substr(1, close - 1);
+  for (std::string_view known : {"system", "desktop", "windows", "windrive", "programs", "root", "del"})
+    if (EqualsNoCase(name, known)) return false;
+  return !(name.size() == 2 && name[0] == '$' && IsLetter(name[1]));
+}
+
 std::string FindProgramFor(SystemInfo& sys, std::string_view text, std::string_view base) {
   std::string found = sys.ProgramForFile(std::string(text), std::string(base));
   if (!found.empty() && sys.FileExists(found)) return found;

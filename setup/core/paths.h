@@ -20,6 +20,10 @@ std::string ExpandPath(SystemInfo& sys, std::string_view text, std::string_view 
 std::string ExpandVariables(SystemInfo& sys, std::string_view text,
                             const std::optional<std::string>& rootNamed);
 
+// The text begins with a variable ("%name%") that neither routine knows;
+// such a path would be taken literally, relative to the current folder.
+bool StartsWithUnknownVariable(std::string_view text);
+
 // The program that opens the file named by text in base; may be "" (callers
 // then use the text as written).
 std::string FindProgramFor(SystemInfo& sys, std::string_view text, std::string_view base);

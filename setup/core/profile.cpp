@@ -8,23 +8,31 @@ namespace {
 
 constexpr size_t kNone = std::string::npos;
 
-// The section name when the line is a header ("[name]", blanks allowed).
-std::optional<std::string> HeaderName(std::string_view line) {
-  std::string t = Trim(line);
-  if (t.empty() || t[0] != '[') return std::nullopt;
-  size_t close = t.find(']');
-  return Trim(std::string_view(t).substr(1, close == kNone ? kNone : close - 1));
+// Without copies: the scans run over every line for every write of a long log.
+std::string_view TrimView(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
-bool SplitEntry(std::string_view line, std::string* key, std::string* value) {
+// The section name when the line is a header ("[name]", blanks allowed).
+std::optional<std::string_view> HeaderName(std::string_view line) {
+  std::string_view t = TrimView(line);
+  if (t.empty() || t[0] != '[') return std::nullopt;
+  size_t close = t.find(']');
+  return TrimView(t.substr(1, close == kNone ? kNone : close - 1));
+}
+
+bool SplitEntry(std::string_view line, std::string_view* key, std::string_view* value) {
   size_t eq = line.find('=');
   if (eq == kNone) return false;
-  *key = Trim(line.substr(0, eq));
-  *value = Trim(line.substr(eq + 1));
+  *key = TrimView(line.substr(0, eq));
+  *value = TrimView(line.substr(eq + 1));
   return true;
 }
 
-std::string Unquote(std::string value) {
+std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front())
     return value.substr(1, value.size() - 2);
@@ -38,8 +46,13 @@ ProfileText::ProfileText(std::string_view text) {
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     std::string_view line = text.substr(start, end == kNone ? kNone : end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string ending = end == kNone ? "" : "\n";
+    if (end != kNone && !line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      ending = "\r\n";
+    }
     lines_.emplace_back(line);
+    ends_.push_back(ending);
     if (end == kNone) break;
     start = end + 1;
   }
@@ -54,7 +67,7 @@ size_t ProfileText::FindSection(std::string_view section) const {
 }
 
 size_t ProfileText::FindKey(size_t header, std::string_view key) const {
-  std::string k, v;
+  std::string_view k, v;
   for (size_t i = header + 1; i < lines_.size(); ++i) {
     if (HeaderName(lines_[i])) return kNone;
     if (SplitEntry(lines_[i], &k, &v) && EqualsNoCase(k, key)) return i;
@@ -67,38 +80,64 @@ std::optional<std::string> ProfileText::Get(std::string_view section, std::strin
   if (header == kNone) return std::nullopt;
   size_t line = FindKey(header, key);
   if (line == kNone) return std::nullopt;
-  std::string k, v;
+  std::string_view k, v;
   SplitEntry(lines_[line], &k, &v);
-  return Unquote(v);
+  return std::string(Unquote(v));
 }
 
-void ProfileText::Set(std::string_view section, std::string_view key, std::string_view value) {
+ProfileText::Change ProfileText::Set(std::string_view section, std::string_view key,
+                                     std::string_view value) {
   std::string entry = std::string(key) + "=" + std::string(value);
   size_t header = FindSection(section);
   if (header == kNone) {
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(entry);
-    return;
+    auto head = Insert(lines_.size(), "[" + std::string(section) + "]");
+    auto body = Insert(lines_.size(), entry);
+    return {true, *head + *body};
   }
   size_t line = FindKey(header, key);
   if (line != kNone) {
-    std::string k, v;
+    std::string_view k, v;
     SplitEntry(lines_[line], &k, &v);
-    lines_[line] = k + "=" + std::string(value);  // keeps the author's spelling of the key
-    return;
+    if (Unquote(v) == value) return {};
+    lines_[line] = std::string(k) + "=" + std::string(value);  // keeps the author's spelling of the key
+    return {true, std::nullopt};
   }
   // New keys go after the last non-blank line of the section.
   size_t last = header;
   for (size_t i = header + 1; i < lines_.size() && !HeaderName(lines_[i]); ++i)
-    if (!Trim(lines_[i]).empty()) last = i;
-  lines_.insert(lines_.begin() + static_cast<long>(last) + 1, entry);
+    if (!TrimView(lines_[i]).empty()) last = i;
+  return {true, Insert(last + 1, entry)};
+}
+
+bool ProfileText::Remove(std::string_view section, std::string_view key) {
+  size_t header = FindSection(section);
+  size_t line = header == kNone ? kNone : FindKey(header, key);
+  if (line == kNone) return false;
+  lines_.erase(lines_.begin() + static_cast<long>(line));
+  ends_.erase(ends_.begin() + static_cast<long>(line));
+  return true;
+}
+
+std::optional<std::string> ProfileText::Insert(size_t at, std::string line) {
+  const bool atEnd = at == lines_.size();
+  std::string added;
+  // A last line without its end gets one when something follows it.
+  if (atEnd && !ends_.empty() && ends_.back().empty()) {
+    ends_.back() = "\r\n";
+    added = "\r\n";
+  }
+  added += line + "\r\n";
+  lines_.insert(lines_.begin() + static_cast<long>(at), std::move(line));
+  ends_.insert(ends_.begin() + static_cast<long>(at), "\r\n");
+  if (!atEnd) return std::nullopt;
+  return added;
 }
 
 std::string ProfileText::Text() const {
   std::string out;
-  for (const auto& line : lines_) {
-    out += line;
-    out += "\r\n";
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    out += lines_[i];
+    out += ends_[i];
   }
   return out;
 }

@@ -28,8 +28,52 @@ int ParsePageId(std::string_view text) {
   return LeadingNumber(t).value_or(0);
 }
 
+DecodedScript DecodeScript(FileSystem& fs, const std::string& bytes) {
+  std::string_view b = bytes;
+  if (b.substr(0, 3) == "\xEF\xBB\xBF") {
+    std::string_view rest = b.substr(3);
+    if (!IsValidUtf8(rest)) return {ScriptEncoding::Utf8, std::nullopt};
+    return {ScriptEncoding::Utf8, std::string(rest)};
+  }
+  if (b.substr(0, 2) == "\xFF\xFE") return {ScriptEncoding::Utf16Le, Utf16ToUtf8(b.substr(2), false)};
+  if (b.substr(0, 2) == "\xFE\xFF") return {ScriptEncoding::Utf16Be, Utf16ToUtf8(b.substr(2), true)};
+  return {ScriptEncoding::SystemCodePage, fs.AnsiToUtf8(bytes)};
+}
+
+namespace {
+
+// The text in the encoding, without a byte-order mark.
+std::string EncodeText(FileSystem& fs, ScriptEncoding encoding, const std::string& text) {
+  switch (encoding) {
+    case ScriptEncoding::Utf8: return text;
+    case ScriptEncoding::Utf16Le: return Utf8ToUtf16(text, false);
+    case ScriptEncoding::Utf16Be: return Utf8ToUtf16(text, true);
+    case ScriptEncoding::SystemCodePage: break;
+  }
+  return fs.Utf8ToAnsi(text);
+}
+
+}  // namespace
+
+std::string EncodeScript(FileSystem& fs, ScriptEncoding encoding, const std::string& text) {
+  switch (encoding) {
+    case ScriptEncoding::Utf8: return "\xEF\xBB\xBF" + text;
+    case ScriptEncoding::Utf16Le: return "\xFF\xFE" + EncodeText(fs, encoding, text);
+    case ScriptEncoding::Utf16Be: return "\xFE\xFF" + EncodeText(fs, encoding, text);
+    case ScriptEncoding::SystemCodePage: break;
+  }
+  return EncodeText(fs, encoding, text);
+}
+
 Script::Script(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
-  if (auto bytes = fs_.ReadFile(path_)) text_ = ProfileText(fs_.AnsiToUtf8(*bytes));
+  auto bytes = fs_.ReadFile(path_);
+  if (!bytes) return;
+  DecodedScript decoded = DecodeScript(fs_, *bytes);
+  encoding_ = decoded.encoding;
+  decoded_ = decoded.text.has_value();
+  if (!decoded_) return;
+  text_ = ProfileText(*decoded.text);
+  onDisk_ = EncodeScript(fs_, encoding_, text_.Text()) == *bytes;
 }
 
 bool Script::Has(std::string_view section, std::string_view key) const {
@@ -67,7 +111,19 @@ std::vector<std::string> Script::ReadList(std::string_view section, std::string_
 }
 
 void Script::Write(std::string_view section, std::string_view key, std::string_view value) {
-  text_.Set(section, key, value);
+  ProfileText::Change change = text_.Set(section, key, value);
+  if (!change.changed) return;
+  // A line added at the end reaches the file by appending: the per-entry
+  // cost of a long log then does not grow with the log.
+  if (change.appended && onDisk_ && !dirty_ && decoded_ &&
+      fs_.AppendFile(path_, EncodeText(fs_, encoding_, *change.appended)))
+    return;
+  dirty_ = true;
+  Flush();
+}
+
+void Script::Remove(std::string_view section, std::string_view key) {
+  if (!text_.Remove(section, key)) return;
   dirty_ = true;
   Flush();
 }
@@ -77,11 +133,14 @@ void Script::WriteInt(std::string_view section, std::string_view key, int value)
 }
 
 void Script::Flush() {
-  if (dirty_ && SaveAs(path_)) dirty_ = false;
+  if (!dirty_ || !SaveAs(path_)) return;
+  dirty_ = false;
+  onDisk_ = true;
 }
 
 bool Script::SaveAs(const std::string& path) const {
-  return fs_.WriteFile(path, fs_.Utf8ToAnsi(text_.Text()));
+  if (!decoded_) return false;
+  return fs_.WriteFile(path, EncodeScript(fs_, encoding_, text_.Text()));
 }
 
 }  // namespace setup

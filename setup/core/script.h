@@ -1,6 +1,6 @@
 // The installer's script and log file: a profile file in the system code
-// page. Every write goes to the file at once, so a log written while copying
-// survives an interrupted run.
+// page (or as its byte-order mark says). Every write goes to the file at
+// once, so a log written while copying survives an interrupted run.
 #pragma once
 
 #include <optional>
@@ -27,10 +27,23 @@ inline constexpr int kPageNone = -4;
 // Leading decimal number (optionally negative) of the text, or nullopt.
 std::optional<int> LeadingNumber(std::string_view text);
 
+// How a script file is written: in the system code page, or, marked by a
+// byte-order mark, in UTF-8 or UTF-16 as the system's profile functions read it.
+enum class ScriptEncoding { SystemCodePage, Utf8, Utf16Le, Utf16Be };
+struct DecodedScript {
+  ScriptEncoding encoding = ScriptEncoding::SystemCodePage;
+  std::optional<std::string> text;  // UTF-8; nullopt when the bytes do not decode
+};
+DecodedScript DecodeScript(FileSystem& fs, const std::string& bytes);
+std::string EncodeScript(FileSystem& fs, ScriptEncoding encoding, const std::string& text);
+
 class Script {
  public:
-  // Reads the file; a missing or unreadable file is an empty script.
+  // Reads the file; a missing or unreadable file is an empty script. A file
+  // that does not decode reads as empty and is never written.
   Script(FileSystem& fs, std::string path);
+
+  bool Decoded() const { return decoded_; }
 
   const std::string& Path() const { return path_; }
 
@@ -47,6 +60,7 @@ class Script {
 
   void Write(std::string_view section, std::string_view key, std::string_view value);
   void WriteInt(std::string_view section, std::string_view key, int value);
+  void Remove(std::string_view section, std::string_view key);
   // Writes the file if an earlier write did not reach it.
   void Flush();
   // Writes the whole script to another file; false on failure.
@@ -56,7 +70,10 @@ class Script {
   FileSystem& fs_;
   std::string path_;
   ProfileText text_;
+  ScriptEncoding encoding_ = ScriptEncoding::SystemCodePage;
+  bool decoded_ = true;
   bool dirty_ = false;
+  bool onDisk_ = false;  // the file holds exactly the text, so lines can be appended
 };
 
 }  // namespace setup

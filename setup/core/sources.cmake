@@ -13,4 +13,7 @@ set(SETUP_CORE_FILES
   ${CMAKE_CURRENT_LIST_DIR}/log_merge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_engine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/self_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell_integration.cpp
 )

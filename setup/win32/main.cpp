@@ -6,6 +6,7 @@
 
 #include "core/command_line.h"
 #include "core/messages.h"
+#include "core/script.h"
 #include "core/self_check.h"
 #include "core/resource_ids.h"
 #include "core/text.h"
@@ -67,6 +68,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
       return 0;
     case setup::StartMode::Normal:
       break;
+  }
+  // Without a script there is nothing to install; going on would install
+  // into the drive root and register it.
+  // A script that does not decode is never written, so the installer stops
+  // before its first write.
+  setup::win::WinFileSystem fs;
+  auto bytes = fs.ReadFile(g_context.scriptPath);
+  auto text = bytes ? setup::DecodeScript(fs, *bytes).text : std::nullopt;
+  if (!bytes || !text || setup::Trim(*text).empty()) {
+    bool japanese = setup::win::WinSystem().Japanese();
+    setup::Msg problem = bytes && !text ? setup::Msg::ScriptUndecodable : setup::Msg::ScriptMissing;
+    MessageBoxW(nullptr, setup::win::Wide(setup::Text(problem, japanese) + g_context.scriptPath).c_str(),
+                L"Setup", MB_OK | MB_ICONERROR);
+    return 1;
   }
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};

@@ -5,16 +5,20 @@
 
 #include <memory>
 
+#include "core/actions.h"
 #include "core/copy_engine.h"
 #include "core/dialog_layout.h"
 #include "core/install_folder.h"
 #include "core/messages.h"
 #include "core/resource_ids.h"
+#include "core/registry.h"
 #include "core/script.h"
+#include "core/shell_integration.h"
 #include "core/text.h"
 #include "win32/copy_dialogs.h"
 #include "win32/restart.h"
 #include "win32/win_platform.h"
+#include "win32/win_shell.h"
 #include "win32/win_text.h"
 
 namespace setup::win {
@@ -75,6 +79,7 @@ class MainDialog {
   void BrowseMenuFolder();
   void InstallSequence();
   void WriteUninstallEntry();
+  void SetUpShell(ShellContext& shell);
   void SetRootNameVariable(const std::string& folder) {
     SetEnvironmentVariableW(L"RootName", Wide(folder).c_str());
   }
@@ -82,6 +87,8 @@ class MainDialog {
   const StartContext& context_;
   WinFileSystem fs_;
   WinSystem sys_;
+  WinRegistry registry_;
+  WinDesktop desktop_;
   Script script_;
   bool japanese_;
   HWND dialog_ = nullptr;
@@ -93,6 +100,7 @@ class MainDialog {
   std::string proposal_;
   std::string earlierScript_;
   bool running_ = false;
+  bool checkUninstall_ = false;
 };
 
 INT_PTR CALLBACK MainDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -102,6 +110,7 @@ INT_PTR CALLBACK MainDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPAR
       self = reinterpret_cast<MainDialog*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       self->dialog_ = dialog;
+      self->desktop_.SetOwner(dialog);
       self->OnInit();
       return FALSE;  // focus already set
     case WM_PAINT: {
@@ -158,12 +167,18 @@ void MainDialog::OnInit() {
     }
   }
   script_.Flush();
+  StartFirstGo(desktop_, ParentOf(context_.programPath),
+               setupMode_ == 1 ? "Uninstall" : versionUp_ ? "VersionUp" : "Install");
 
   // The readme window comes with the painted pages; until then its button stays hidden.
   Show(IDC_README, false);
   if (script_.ReadInt("Go", "Agree", 0) != 0) script_.Write("Readme", "Done", "1");
 
   ApplyOptions();
+  if (checkUninstall_) {
+    Check(IDC_COPY, true);
+    PostClick(IDC_COPY);
+  }
   if (context_.commandLine.uninstallWord) {
     Check(IDC_COPY, true);
     PostClick(IDC_COPY);
@@ -200,10 +215,8 @@ void MainDialog::EnterInstalledMode() {
                box.bottom - box.top, SWP_NOZORDER);
   SetWindowTextUtf8(Item(IDC_COPY), Text(Msg::Uninstall, japanese_));
   Show(IDC_PACKAGE_GROUP, false);
-  if (script_.ReadInt("Del", "Auto", 0) == 0 && script_.ReadInt("Del", "Checked", 0) != 0) {
-    Check(IDC_COPY, true);
-    PostClick(IDC_COPY);
-  }
+  // Checked after the options are applied, which set 1009 from [Check] Copy.
+  checkUninstall_ = script_.ReadInt("Del", "Auto", 0) == 0 && script_.ReadInt("Del", "Checked", 0) != 0;
   SendMessageW(Item(IDC_FOLDER), EM_SETREADONLY, TRUE, 0);
   script_.Write("Setup", "Auto", "0");
 }
@@ -280,16 +293,28 @@ void MainDialog::OnCommand(int id) {
       script_.Write("Menu", "Change", "");
       EndDialog(dialog_, 0);
       break;
-    case IDOK:
+    case IDOK: {
       if (running_) break;
+      const bool uninstall = setupMode_ == 1 && IsChecked(IDC_COPY);
+      if (!uninstall && !IsAbsoluteFolder(WindowText(Item(IDC_FOLDER)))) {
+        MessageBoxW(dialog_, Wide(Text(Msg::FolderNotAbsolute, japanese_)).c_str(),
+                    Wide(WindowText(dialog_)).c_str(), MB_OK | MB_ICONWARNING);
+        // Started by itself there is no button to try again with.
+        if (script_.ReadInt("Setup", "Auto", 0) != 0)
+          EndDialog(dialog_, 0);
+        else
+          SetFocus(Item(IDC_FOLDER));
+        break;
+      }
       running_ = true;
       for (int hide : {IDOK, IDCANCEL, IDC_README, IDC_BROWSE_MENU, IDC_BROWSE_FOLDER}) Show(hide, false);
       // The uninstall sequence is not part of this program yet: with the
       // Uninstall box checked nothing is changed.
-      if (!(setupMode_ == 1 && IsChecked(IDC_COPY))) InstallSequence();
+      if (!uninstall) InstallSequence();
       script_.Flush();
       EndDialog(dialog_, 1);
       break;
+    }
   }
 }
 
@@ -341,6 +366,10 @@ void MainDialog::BrowseMenuFolder() {
 }
 
 void MainDialog::InstallSequence() {
+  if (script_.ReadInt("Setup", "NoUninstall", 0) == 0 && script_.ReadInt("Check", "Menu", 0) == 0) {
+    ShellContext shell{script_, fs_, sys_, desktop_, registry_};
+    RemoveEarlierMenu(shell, Script(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini")));
+  }
   // A menu folder chosen with "..." replaces the recorded one; an empty
   // choice keeps what the script's author wrote.
   std::string change = script_.ReadString("Menu", "Change");
@@ -365,7 +394,10 @@ void MainDialog::InstallSequence() {
   HideAndPause(IDC_FOLDER);
   SetStatus(Msg::StatusSystemSetup);
 
+  ShellContext shell{script_, fs_, sys_, desktop_, registry_};
+  SetUpShell(shell);
   WriteUninstallEntry();
+  RunRegistryLines(registry_, fs_, sys_, script_, "Make");
 
   FinishResult finish = FinishCopy(script_, fs_, context_.programPath, copiedAtRestart);
   if (finish.rebootInstance) StartSecondProcess(*finish.rebootInstance, "reboot", SW_SHOWNORMAL);
@@ -373,8 +405,37 @@ void MainDialog::InstallSequence() {
   Show(IDC_COPY, false);
   Show(IDC_DELETE, false);
   HideAndPause(IDC_PACKAGE_GROUP);
+  StartLastGo(shell);
+  RunActions(desktop_, sys_, script_, "Make");
   SetStatus(Msg::StatusCompleted);
   Sleep(1000);
+}
+
+// Each option is made when its box is checked and removed otherwise, so a
+// version-up takes back what the user now leaves out.
+void MainDialog::SetUpShell(ShellContext& shell) {
+  if (IsChecked(IDC_MENU))
+    MakeMenuEntries(shell);
+  else
+    RemoveMenuEntries(shell);
+  HideAndPause(IDC_MENU);
+  for (auto [id, section] : {std::pair{IDC_DESKTOP, "Desktop"}, std::pair{IDC_STARTUP, "Startup"}}) {
+    if (IsChecked(id))
+      MakeFolderShortcut(shell, section);
+    else
+      RemoveFolderShortcut(shell, section);
+    HideAndPause(id);
+  }
+  if (IsChecked(IDC_EXT))
+    MakeAssociations(shell);
+  else
+    RemoveAssociations(shell);
+  HideAndPause(IDC_EXT);
+  if (IsChecked(IDC_SENDTO))
+    MakeSendTo(shell);
+  else
+    RemoveSendTo(shell);
+  HideAndPause(IDC_SENDTO);
 }
 
 void MainDialog::WriteUninstallEntry() {

@@ -48,7 +48,16 @@ std::optional<std::string> WinFileSystem::ReadFile(const std::string& path) {
   return bytes;
 }
 
+void WinFileSystem::CloseAppendHandle() {
+  if (append_ != INVALID_HANDLE_VALUE) CloseHandle(append_);
+  append_ = INVALID_HANDLE_VALUE;
+  appendPath_.clear();
+}
+
 bool WinFileSystem::WriteFile(const std::string& path, const std::string& bytes) {
+  // The old file is replaced below; a handle kept open on it would append to
+  // the replaced file.
+  if (path == appendPath_) CloseAppendHandle();
   // Written beside and moved over the old file, so a failed write never
   // leaves half a script.
   std::wstring target = Wide(path);
@@ -64,11 +73,16 @@ bool WinFileSystem::WriteFile(const std::string& path, const std::string& bytes)
 }
 
 bool WinFileSystem::AppendFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteAll(file, bytes);
-  return CloseHandle(file) && ok;
+  if (path != appendPath_) {
+    CloseAppendHandle();
+    append_ = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (append_ == INVALID_HANDLE_VALUE) return false;
+    appendPath_ = path;
+  }
+  if (WriteAll(append_, bytes)) return true;
+  CloseAppendHandle();
+  return false;
 }
 
 std::string WinFileSystem::AnsiToUtf8(const std::string& bytes) { return win::AnsiToUtf8(bytes); }
@@ -88,7 +102,14 @@ bool WinFileSystem::CreateFolder(const std::string& path) {
   return CreateDirectoryW(Wide(path).c_str(), nullptr);
 }
 
-bool WinFileSystem::RemoveFile(const std::string& path) { return DeleteFileW(Wide(path).c_str()); }
+bool WinFileSystem::RemoveFile(const std::string& path) {
+  if (path == appendPath_) CloseAppendHandle();
+  return DeleteFileW(Wide(path).c_str());
+}
+
+bool WinFileSystem::RemoveFolder(const std::string& path) {
+  return RemoveDirectoryW(Wide(path).c_str());
+}
 
 std::optional<int64_t> WinFileSystem::ReadableWriteTime(const std::string& path) {
   HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ,

@@ -9,6 +9,11 @@ namespace setup::win {
 
 class WinFileSystem : public FileSystem {
  public:
+  WinFileSystem() = default;
+  WinFileSystem(const WinFileSystem&) = delete;
+  WinFileSystem& operator=(const WinFileSystem&) = delete;
+  ~WinFileSystem() override { CloseAppendHandle(); }
+
   std::optional<std::string> ReadFile(const std::string& path) override;
   bool WriteFile(const std::string& path, const std::string& bytes) override;
   bool AppendFile(const std::string& path, const std::string& bytes) override;
@@ -18,12 +23,20 @@ class WinFileSystem : public FileSystem {
   bool FolderExists(const std::string& path) override;
   bool CreateFolder(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
   std::optional<int64_t> ReadableWriteTime(const std::string& path) override;
   uint32_t CopyOver(const std::string& source, const std::string& destination) override;
   void SetNormalAttributes(const std::string& path) override;
   std::optional<std::string> MakeTempFile(const std::string& folder,
                                           const std::string& prefix) override;
   std::string ShortPath(const std::string& path) override;
+
+ private:
+  void CloseAppendHandle();
+  // The file last appended to stays open: a log grows by one line per copied
+  // file, and opening it for every line costs as much as the copy.
+  HANDLE append_ = INVALID_HANDLE_VALUE;
+  std::string appendPath_;
 };
 
 class WinSystem : public SystemInfo {

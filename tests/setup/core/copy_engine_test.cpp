@@ -111,6 +111,37 @@ TEST_F(CopyEngineTest, FreshInstallLogsFoldersAndFilesInOrder) {
             "----------------\r\n");
 }
 
+TEST_F(CopyEngineTest, UnknownVariableIsListedNeitherCreatedNorLogged) {
+  Load("[MakeDirectory]\n1=%temp%\\work\n2=data\n[CopyFile]\n0=%temp%\\a.txt\n1=a.txt\n2=%TEMP\n");
+  ASSERT_EQ(Run(), CopyResult::Done);
+  EXPECT_EQ(script->ReadString("MakedDirectory", "1"), "C:\\Apps\\Kel\\data");
+  EXPECT_EQ(script->ReadInt("MakedDirectory", "Count", 0), 2);
+  EXPECT_EQ(Copied(), (std::vector<std::string>{"C:\\Apps\\Kel\\a.txt"}));  // "%TEMP" is a plain name, missing: a failed copy
+  for (const auto& folder : fs.folders) EXPECT_EQ(folder.find('%'), std::string::npos) << folder;
+  for (const auto& [file, _] : fs.files) EXPECT_TRUE(file.find("%temp%") == std::string::npos) << file;
+  ASSERT_EQ(ui.failureLists.size(), 1u);
+  EXPECT_NE(ui.failureLists[0].find("%temp%\\work\r\n\r\nUnknown variable"), std::string::npos);
+  EXPECT_NE(ui.failureLists[0].find("%temp%\\a.txt\r\n\r\nUnknown variable"), std::string::npos);
+}
+
+TEST_F(CopyEngineTest, EveryFileIsNamedInTheLogOnDiskBeforeItIsCopied) {
+  Load("[CopyFile]\n0=a.txt\n1=missing.txt\n2=b.txt\n3=!sub\\c.txt\n");
+  fs.folders.insert("C:\\Apps\\Kel\\sub");
+  std::vector<std::string> unnamed;
+  fs.beforeCopy = [&](const std::string& destination) {
+    Script onDisk(fs, kIni);
+    bool named = false;
+    for (int i = 0; onDisk.Has("CopiedFile", std::to_string(i)); ++i)
+      named = named || onDisk.ReadString("CopiedFile", std::to_string(i)) == destination;
+    if (!named && destination != "C:\\Apps\\Kel\\sub\\c.txt") unnamed.push_back(destination);
+  };
+  ASSERT_EQ(Run(), CopyResult::Done);
+  EXPECT_TRUE(unnamed.empty()) << unnamed.front();
+  // The failed copy's name went to the next file; nothing is left behind.
+  EXPECT_EQ(Copied(), (std::vector<std::string>{"C:\\Apps\\Kel\\a.txt", "C:\\Apps\\Kel\\b.txt"}));
+  EXPECT_EQ(script->ReadInt("CopiedFile", "Count", 0), 2);
+}
+
 TEST_F(CopyEngineTest, CopyingNothingStillMarksTheScriptInstalled) {
   Load("[Setup]\nName=Kel\n");
   ASSERT_EQ(Run(), CopyResult::Done);

@@ -2,6 +2,7 @@
 
 #include "core/fake_platform.h"
 #include "core/install_folder.h"
+#include "core/text.h"
 
 namespace setup {
 namespace {
@@ -33,6 +34,24 @@ TEST(InstallFolder, UninstallString) {
   EXPECT_EQ(FolderOfUninstallString("\"C:\\Program Files\\Kel\\Setup.exe\" uninstall"),
             "C:\\Program Files\\Kel");
   EXPECT_EQ(FolderOfUninstallString("C:\\Kel\\Setup.exe uninstall"), "C:\\Kel");
+}
+
+TEST(InstallFolder, OnlyFullPathsCanBeInstalledTo) {
+  struct Case {
+    const char* folder;
+    bool absolute;
+  } cases[] = {
+      {"C:\\Kel", true}, {"d:\\", true}, {"\\\\server\\share", true}, {"\\\\server\\share\\Kel", true},
+      {"", false}, {"Kel", false}, {"Kel\\Maps", false}, {"C:Kel", false}, {"\\Kel", false},
+      {"\\\\server", false}, {"\\\\server\\", false}, {"%temp%\\Kel", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsAbsoluteFolder(c.folder), c.absolute) << c.folder;
+}
+
+TEST(InstallFolder, DriveRootHasNoNameToRegister) {
+  EXPECT_EQ(LastComponent("C:\\"), "");
+  EXPECT_EQ(LastComponent("C:"), "");
+  EXPECT_EQ(LastComponent("C:\\Kel\\"), "Kel");
 }
 
 }  // namespace

@@ -60,9 +60,93 @@ TEST(Profile, MalformedLinesReadAsMissingAndSurviveWrites) {
   p.Set("Open", "Name", "y");
   ProfileText again(p.Text());
   EXPECT_EQ(again.Get("Open", "Name"), "y");
-  EXPECT_NE(p.Text().find("garbage before any section\r\n"), std::string::npos);
-  EXPECT_NE(p.Text().find("no equals sign\r\n"), std::string::npos);
+  std::string expected = text;
+  expected.replace(expected.find("Name=x"), 6, "Name=y");
+  EXPECT_EQ(p.Text(), expected);  // every other line as it was, line ends included
 }
+
+TEST(Profile, UnchangedValuesAndLineEndsAreLeftAlone) {
+  const std::string text = "; comment\n[Root]\nName = \"Kel\"\r\nNamed=C:\\Kel";
+  ProfileText p(text);
+  p.Set("Root", "Name", "Kel");  // the same value: the author's line stays
+  EXPECT_EQ(p.Text(), text);
+  p.Set("Root", "Extra", "1");   // the last line gets its end before a new one
+  EXPECT_EQ(p.Text(), "; comment\n[Root]\nName = \"Kel\"\r\nNamed=C:\\Kel\r\nExtra=1\r\n");
+}
+
+TEST(Script, ALongLogIsAppendedNotRewritten) {
+  testing::FakeFileSystem fs;
+  fs.Put("C:\\s.ini", "[Setup]\r\nName=Kel\r\n");
+  Script script(fs, "C:\\s.ini");
+  script.Write("Root", "Named", "C:\\Kel");
+  for (int i = 0; i < 1000; ++i) script.Write("CopiedFile", std::to_string(i), "C:\\Kel\\f" + std::to_string(i));
+  script.WriteInt("CopiedFile", "Count", 1000);
+  EXPECT_EQ(fs.wholeWrites, 0);
+  EXPECT_EQ(fs.appends, 1002);
+  Script reread(fs, "C:\\s.ini");
+  EXPECT_EQ(reread.ReadString("CopiedFile", "999"), "C:\\Kel\\f999");
+  EXPECT_EQ(reread.ReadString("Root", "Named"), "C:\\Kel");
+
+  script.Write("Setup", "Name", "Kel 2");  // a change inside: the whole file once
+  script.Remove("CopiedFile", "Count");
+  EXPECT_EQ(fs.wholeWrites, 2);
+  Script again(fs, "C:\\s.ini");
+  EXPECT_EQ(again.ReadString("Setup", "Name"), "Kel 2");
+  EXPECT_FALSE(again.Has("CopiedFile", "Count"));
+  EXPECT_TRUE(again.Has("CopiedFile", "999"));
+}
+
+// UTF-16 bytes of a text, written out by hand so the test does not share the converter.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string out;
+  for (char16_t c : text) {
+    char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
+TEST(Script, ByteOrderMarkedScriptsAreReadAndWrittenInTheirEncoding) {
+  const std::u16string before = u"[Setup]\nName=\u5730\u56F3\n";
+  const std::u16string after = before + u"[Root]\r\nName=Kel\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes, written;
+  } cases[] = {
+      {"utf-8", "\xEF\xBB\xBF[Setup]\nName=\xE5\x9C\xB0\xE5\x9B\xB3\n",
+       "\xEF\xBB\xBF[Setup]\nName=\xE5\x9C\xB0\xE5\x9B\xB3\n[Root]\r\nName=Kel\r\n"},
+      {"utf-16le", "\xFF\xFE" + Utf16(before, false), "\xFF\xFE" + Utf16(after, false)},
+      {"utf-16be", "\xFE\xFF" + Utf16(before, true), "\xFE\xFF" + Utf16(after, true)},
+  };
+  for (const auto& c : cases) {
+    testing::FakeFileSystem fs;
+    fs.Put("C:\\s.ini", c.bytes);
+    Script script(fs, "C:\\s.ini");
+    EXPECT_TRUE(script.Decoded()) << c.name;
+    EXPECT_EQ(script.ReadString("Setup", "Name"), "\xE5\x9C\xB0\xE5\x9B\xB3") << c.name;
+    script.Write("Root", "Name", "Kel");
+    EXPECT_EQ(fs.files["C:\\s.ini"].bytes, c.written) << c.name;
+  }
+}
+
+TEST(Script, UndecodableScriptIsNeverWritten) {
+  const std::string cases[] = {
+      "\xEF\xBB\xBF[Setup]\nName=\xFF\n",                                  // not UTF-8
+      "\xFF\xFE" + Utf16(u"[Setup]\nName=", false) + std::string("\x00\xDC", 2),  // lone low surrogate
+      "\xFF\xFE[\0S",                                                        // odd byte count
+  };
+  for (const auto& bytes : cases) {
+    testing::FakeFileSystem fs;
+    fs.Put("C:\\s.ini", bytes);
+    Script script(fs, "C:\\s.ini");
+    EXPECT_FALSE(script.Decoded());
+    script.Write("Root", "Name", "Kel");
+    EXPECT_EQ(fs.files["C:\\s.ini"].bytes, bytes);
+    EXPECT_FALSE(script.SaveAs("C:\\copy.ini"));
+  }
+}
+
 
 TEST(Profile, WritesKeepOtherLinesAndAddWhatIsMissing) {
   ProfileText p("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");

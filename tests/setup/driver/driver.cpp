@@ -9,15 +9,26 @@
 //   setup_driver set   TITLE ID TEXT        set the text of control ID
 //   setup_driver shot  TITLE ID FILE.bmp    the window as it is on the screen, 24-bit
 //   setup_driver hold  PATH RELEASE         keep PATH open, unshared, until RELEASE exists
+//   setup_driver link  PATH.lnk             a shortcut's properties, read through the shell's link object
+//                                           (the show command from the file's header)
+//   setup_driver ini   PATH SECTION KEY     a profile value through the system's own reader; exit 1 when missing
+//   setup_driver folder NAME                a shell folder: Programs, Desktop, Startup or SendTo
+//   setup_driver erase LINE                 the installer's own eraser of a registry line, on the real registry
 //
 // Only visible top-level windows of the dialog class count: the installer's
 // dialogs, its message boxes and the folder browser all are.
 // Exit code 0 on success, 2 on a timeout, 3 on bad arguments.
 #include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "core/registry.h"
+#include "win32/win_shell.h"
+#include "win32/win_text.h"
 
 namespace {
 
@@ -186,12 +197,73 @@ int Hold(const std::wstring& path, const std::wstring& release) {
   return 0;
 }
 
+int Link(const std::wstring& path) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IShellLinkW* link = nullptr;
+  IPersistFile* file = nullptr;
+  int status = 1;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+      SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
+    wchar_t target[MAX_PATH] = {}, arguments[1024] = {}, work[MAX_PATH] = {}, icon[MAX_PATH] = {};
+    int index = 0, show = 0;
+    WORD hotKey = 0;
+    link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH);
+    link->GetArguments(arguments, 1024);
+    link->GetWorkingDirectory(work, MAX_PATH);
+    link->GetIconLocation(icon, MAX_PATH, &index);
+    // Wine's link object does not give the show command back after loading:
+    // it is read from the file's header (a 32-bit value at 0x3C) instead.
+    HANDLE raw = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (raw != INVALID_HANDLE_VALUE) {
+      unsigned char header[0x40] = {};
+      DWORD read = 0;
+      if (ReadFile(raw, header, sizeof header, &read, nullptr) && read == sizeof header)
+        show = header[0x3C] | header[0x3D] << 8 | header[0x3E] << 16 | header[0x3F] << 24;
+      CloseHandle(raw);
+    }
+    link->GetHotkey(&hotKey);
+    Print(L"target=" + std::wstring(target) + L"\nargs=" + arguments + L"\nwork=" + work + L"\nicon=" + icon +
+          L"\nindex=" + std::to_wstring(index) + L"\nshow=" + std::to_wstring(show) +
+          L"\nhotkey=" + std::to_wstring(hotKey) + L"\n");
+    status = 0;
+  }
+  if (file) file->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  return status;
+}
+
+int Ini(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
+  const wchar_t* missing = L"\x01missing";
+  std::vector<wchar_t> buffer(65536);
+  GetPrivateProfileStringW(section.c_str(), key.c_str(), missing, buffer.data(),
+                           static_cast<DWORD>(buffer.size()), path.c_str());
+  if (std::wstring(buffer.data()) == missing) return 1;
+  Print(buffer.data());
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 3;
   std::wstring command = argv[1];
   if (command == L"hold" && argc == 4) return Hold(argv[2], argv[3]);
+  if (command == L"link" && argc == 3) return Link(argv[2]);
+  if (command == L"folder" && argc == 3) {
+    auto folder = setup::win::WinDesktop().ShellFolder(setup::win::Utf8(argv[2]));
+    if (!folder) return 1;
+    Print(setup::win::Wide(*folder));
+    return 0;
+  }
+  if (command == L"erase" && argc == 3) {
+    setup::win::WinRegistry registry;
+    setup::EraseRegistryLine(registry, setup::win::Utf8(argv[2]));
+    return 0;
+  }
+  if (command == L"ini" && argc == 5) return Ini(argv[2], argv[3], argv[4]);
   if (argc < 4) return 3;
   std::wstring title = argv[2];
   int id = _wtoi(argv[3]);

@@ -36,7 +36,6 @@ TEST_F(DialogTest, RowsCollapseByTheRule) {
   for (int id : {IDC_MENU, IDC_BROWSE_MENU, IDC_DESKTOP, IDC_STARTUP, IDC_EXT, IDC_SENDTO, IDC_COPY,
                  IDC_DELETE, IDC_PACKAGE_GROUP, IDOK, IDCANCEL})
     EXPECT_TRUE(Visible(full, id)) << id;
-  EXPECT_FALSE(Visible(full, IDC_README));
   EXPECT_EQ(Field(ControlLine(full, IDC_MENU), "checked"), "1");
   EXPECT_EQ(Field(ControlLine(full, IDC_DESKTOP), "checked"), "0");
   EXPECT_EQ(Field(ControlLine(full, IDC_PACKAGE_GROUP), "text"), "package.zip");

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -18,7 +20,6 @@
 #include <sstream>
 #include <thread>
 
-#include "core/profile.h"
 
 extern char** environ;
 
@@ -29,6 +30,12 @@ namespace fs = std::filesystem;
 namespace {
 
 pid_t g_display = -1;
+
+struct WineHost {
+  std::string wine;
+  std::string arch;
+  std::string binaries;
+};
 
 struct Spawn {
   std::vector<std::string> argv;
@@ -109,10 +116,28 @@ CommandResult RunCommand(Spawn s, int seconds) {
   return result;
 }
 
+const WineHost& Host();
+
 std::map<std::string, std::string> BaseEnv(const std::string& prefix, const std::string& locale) {
-  return {{"WINEPREFIX", prefix},  {"WINEARCH", "win32"},
-          {"WINEDEBUG", "-all"},    {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+  return {{"WINEPREFIX", prefix},  {"WINEARCH", Host().arch},
+          {"WINEDEBUG", "-all"},
+          // No menu entries or trash outside the prefix for the shortcuts the tests make.
+          {"WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d"},
+          {"XDG_DATA_HOME", prefix + "/xdg"},
           {"LC_ALL", locale},       {"LANG", locale}};
+}
+
+// Decided once per process: can this machine start the 32-bit Wine loader?
+const WineHost& Host() {
+  static const WineHost host = [] {
+    const char* loader32 = "/usr/lib/wine/wine";
+    const char* loader64 = "/usr/lib/wine/wine64";
+    bool only64 = fs::exists(loader64) &&
+                  (!fs::exists(loader32) || RunCommand({{loader32, "--version"}}, 60).status != 0);
+    if (only64) return WineHost{loader64, "win64", SETUP_WINDOWS64_DIR};
+    return WineHost{"wine", "win32", SETUP_WINDOWS32_DIR};
+  }();
+  return host;
 }
 
 std::string Convert(const char* to, const char* from, const std::string& bytes) {
@@ -130,6 +155,45 @@ std::string Convert(const char* to, const char* from, const std::string& bytes) 
 
 std::string Cp932ToUtf8(const std::string& bytes) { return Convert("UTF-8", "CP932", bytes); }
 
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// The test's own reader of profile files, from the rules of the Windows
+// profile functions, so that a fault in the installer's reader cannot hide
+// itself: names without case, the first section and key win, values trimmed
+// and one enclosing pair of quotes removed.
+std::optional<std::string> ProfileValue(const std::string& text, const std::string& section,
+                                        const std::string& key) {
+  std::istringstream lines(text);
+  std::string line;
+  bool inside = false;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string t = TrimBlanks(line);
+    if (!t.empty() && t[0] == '[') {
+      if (inside) return std::nullopt;
+      size_t close = t.find(']');
+      inside = SameNoCase(TrimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)), section);
+      continue;
+    }
+    size_t eq = t.find('=');
+    if (!inside || eq == std::string::npos || !SameNoCase(TrimBlanks(t.substr(0, eq)), key)) continue;
+    std::string value = TrimBlanks(t.substr(eq + 1));
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+      value = value.substr(1, value.size() - 2);
+    return value;
+  }
+  return std::nullopt;
+}
+
 std::string WithCrLf(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -140,6 +204,8 @@ std::string WithCrLf(const std::string& text) {
 }
 
 }  // namespace
+
+std::string WindowsBinary(const std::string& name) { return Host().binaries + "/" + name; }
 
 void StartDisplay() {
   int fds[2];
@@ -185,7 +251,7 @@ void StopDisplay() {
 int MakeTemplate() {
   fs::remove_all(WINE_TEMPLATE_DIR);
   auto env = BaseEnv(WINE_TEMPLATE_DIR, "C.UTF-8");
-  CommandResult boot = RunCommand({{"wine", "wineboot", "-i"}, env}, 240);
+  CommandResult boot = RunCommand({{Host().wine, "wineboot", "-i"}, env}, 240);
   CommandResult wait = RunCommand({{"wineserver", "-w"}, env}, 60);
   bool ok = fs::exists(fs::path(WINE_TEMPLATE_DIR) / "system.reg");
   if (!ok) fprintf(stderr, "wineboot did not create a prefix in %s (status %d)\n", WINE_TEMPLATE_DIR, boot.status);
@@ -264,7 +330,7 @@ std::vector<std::string> WineTest::List(const std::string& windowsFolder) const 
 
 void WineTest::MakePackage(const std::string& script, const std::map<std::string, std::string>& files) {
   fs::create_directories(Unix("C:\\pkg"));
-  fs::copy_file(SETUP_EXE, Unix("C:\\pkg\\Setup.exe"), fs::copy_options::overwrite_existing);
+  fs::copy_file(WindowsBinary("setup.exe"), Unix("C:\\pkg\\Setup.exe"), fs::copy_options::overwrite_existing);
   WriteFile("C:\\pkg\\Setup.ini", WithCrLf(script));
   for (const auto& [name, bytes] : files) WriteFile("C:\\pkg\\" + name, bytes);
 }
@@ -274,11 +340,11 @@ std::optional<std::string> WineTest::Ini(const std::string& windowsPath, const s
   auto bytes = ReadFile(windowsPath);
   if (!bytes) return std::nullopt;
   std::string text = locale_.rfind("ja_JP", 0) == 0 ? Cp932ToUtf8(*bytes) : *bytes;
-  return ProfileText(text).Get(section, key);
+  return ProfileValue(text, section, key);
 }
 
 void WineTest::StartSetup(const std::string& args, const std::string& folder) {
-  Spawn s{{"wine", "Setup.exe"}, Env(), Unix(folder)};
+  Spawn s{{Host().wine, "Setup.exe"}, Env(), Unix(folder)};
   if (!args.empty()) s.argv.push_back(args);
   setup_ = Start(s);
 }
@@ -291,8 +357,15 @@ bool WineTest::WaitSetup(int seconds) {
   return ended;
 }
 
+void WineTest::KillSetup() {
+  if (setup_ <= 0) return;
+  kill(-setup_, SIGKILL);
+  WaitChild(setup_, 30);
+  setup_ = -1;
+}
+
 CommandResult WineTest::Driver(const std::vector<std::string>& args) {
-  Spawn s{{"wine", SETUP_DRIVER_EXE}, Env()};
+  Spawn s{{Host().wine, WindowsBinary("setup_driver.exe")}, Env()};
   s.argv.insert(s.argv.end(), args.begin(), args.end());
   return RunCommand(s, 120);
 }
@@ -314,7 +387,7 @@ bool WineTest::WaitWindow(const std::string& title, int id, int seconds) {
 void WineTest::Hold(const std::string& windowsPath) {
   std::string log = fs::path(prefix_).parent_path() / ("hold" + std::to_string(holders_.size()) + ".log");
   int fd = open(log.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-  Spawn s{{"wine", SETUP_DRIVER_EXE, "hold", windowsPath, releaseFile_}, Env()};
+  Spawn s{{Host().wine, WindowsBinary("setup_driver.exe"), "hold", windowsPath, releaseFile_}, Env()};
   s.stdoutFd = fd;
   holders_.push_back(Start(s));
   close(fd);
@@ -350,8 +423,51 @@ std::optional<std::string> WineTest::RegQuery(const std::string& key, const std:
   return std::nullopt;
 }
 
+std::string WineTest::RegTyped(const std::string& key, const std::string& value) {
+  CommandResult r = value.empty() ? Wine({"reg", "query", key, "/ve"}) : Wine({"reg", "query", key, "/v", value});
+  std::istringstream lines(r.out);
+  std::string line;
+  const std::string shown = value.empty() ? "(Default)" : value;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t at = line.find(shown + "    REG_");
+    if (at == std::string::npos) continue;
+    std::string rest = line.substr(at + shown.size() + 4);
+    size_t gap = rest.find("    ");
+    return gap == std::string::npos ? rest : rest.substr(0, gap) + " " + rest.substr(gap + 4);
+  }
+  return {};
+}
+
+bool WineTest::RegKeyExists(const std::string& key) { return Wine({"reg", "query", key}).status == 0; }
+
+std::map<std::string, std::string> WineTest::Link(const std::string& windowsPath) {
+  CommandResult r = Driver({"link", windowsPath});
+  std::map<std::string, std::string> out;
+  if (r.status != 0) return out;
+  std::istringstream lines(r.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t eq = line.find('=');
+    if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return out;
+}
+
+std::optional<std::string> WineTest::SystemIni(const std::string& windowsPath, const std::string& section,
+                                               const std::string& key) {
+  CommandResult r = Driver({"ini", windowsPath, section, key});
+  if (r.status != 0) return std::nullopt;
+  return r.out;
+}
+
+std::string WineTest::ShellFolder(const std::string& name) {
+  CommandResult r = Driver({"folder", name});
+  return r.status == 0 ? r.out : std::string();
+}
+
 CommandResult WineTest::Wine(const std::vector<std::string>& args, const std::string& cwd) {
-  Spawn s{{"wine"}, Env(), cwd};
+  Spawn s{{Host().wine}, Env(), cwd};
   s.argv.insert(s.argv.end(), args.begin(), args.end());
   return RunCommand(s, 120);
 }

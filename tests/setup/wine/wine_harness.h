@@ -21,6 +21,11 @@ struct CommandResult {
   std::string out;
 };
 
+// The Windows build the tests run: the 32-bit one where this machine can run
+// 32-bit code, else the 64-bit one in a 64-bit prefix. Full path of a file
+// of that build ("setup.exe", "setup_driver.exe" ...).
+std::string WindowsBinary(const std::string& name);
+
 // The display and template shared by all tests of this process.
 void StartDisplay();
 void StopDisplay();
@@ -50,6 +55,8 @@ class WineTest : public ::testing::Test {
   void StartSetup(const std::string& args = "", const std::string& folder = "C:\\pkg");
   // Waits for the installer to end; false on timeout.
   bool WaitSetup(int seconds = 60);
+  // Ends the installer at once, as a crash or a power cut would.
+  void KillSetup();
 
   // Runs the test driver: wait / gone / click / dump.
   CommandResult Driver(const std::vector<std::string>& args);
@@ -64,6 +71,19 @@ class WineTest : public ::testing::Test {
 
   // A registry string value read through the prefix's reg tool.
   std::optional<std::string> RegQuery(const std::string& key, const std::string& value);
+  // Type and data as the reg tool prints them ("REG_DWORD 0x10"); "" when missing.
+  std::string RegTyped(const std::string& key, const std::string& value);
+  bool RegKeyExists(const std::string& key);
+
+  // A shortcut read back through the shell's link object: target, args, work,
+  // icon, index, hotkey, and show from the file's header. Empty when it
+  // cannot be loaded.
+  std::map<std::string, std::string> Link(const std::string& windowsPath);
+  // A profile value read by the system's own profile functions.
+  std::optional<std::string> SystemIni(const std::string& windowsPath, const std::string& section,
+                                       const std::string& key);
+  // A shell folder of the prefix's user.
+  std::string ShellFolder(const std::string& name);
 
   // Ends every process of the prefix and waits for it.
   void StopWine();

@@ -1,0 +1,200 @@
+// Scripts as their authors write them: an installed copy that opens with the
+// Uninstall box checked, no script at all, folders that cannot be installed
+// to, and paths with a variable the installer does not know.
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "core/resource_ids.h"
+#include "wine/wine_harness.h"
+
+namespace setup::wine {
+namespace {
+
+constexpr char kUninstallRoot[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+class AuthorTest : public WineTest {
+ protected:
+  // The text of a message box with the title (100 under Wine, 0xFFFF on Windows).
+  std::string BoxText(const std::string& title, int& id) {
+    for (int i = 0; i < 60; ++i)
+      for (int candidate : {100, 0xFFFF})
+        if (WaitWindow(title, candidate, 1)) {
+          id = candidate;
+          return Field(ControlLine(Dump(title, candidate, 5), candidate), "text");
+        }
+    return {};
+  }
+};
+
+TEST_F(AuthorTest, DelCheckedOpensTheInstalledCopyWithUninstallChecked) {
+  MakePackage("[Setup]\nName=Test App\n[Root]\nName=TestApp\n[Check]\nMenu=2\nDesktop=1\n[Del]\nChecked=1\n"
+              "[CopiedFile]\nCount=1\n");
+  StartSetup();
+  ASSERT_TRUE(WaitWindow("Test App", IDC_FOLDER, 60));
+  std::string dump;
+  for (int i = 0; i < 50; ++i) {  // the rows are disabled by the posted click
+    dump = Dump("Test App", IDC_FOLDER, 5);
+    if (Field(ControlLine(dump, IDC_MENU), "enabled") == "0") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(Field(ControlLine(dump, IDC_COPY), "checked"), "1") << dump;
+  EXPECT_EQ(Field(ControlLine(dump, IDC_MENU), "enabled"), "0");
+  EXPECT_EQ(Field(ControlLine(dump, IDC_DESKTOP), "enabled"), "0");
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDCANCEL));
+  ASSERT_TRUE(WaitSetup(60));
+}
+
+TEST_F(AuthorTest, MissingOrEmptyScriptIsReportedAndNothingInstalled) {
+  for (bool present : {true, false}) {
+    MakePackage("");  // an empty script
+    if (!present) std::filesystem::remove(Unix("C:\\pkg\\Setup.ini"));
+    StartSetup();
+    int id = 0;
+    EXPECT_EQ(BoxText("Setup", id),
+              "There is no setup script, or it is empty.\\r\\n\\r\\nC:\\\\pkg\\\\Setup.ini");
+    ASSERT_TRUE(Click("Setup", id, IDOK));
+    ASSERT_TRUE(WaitSetup(30));
+  }
+  EXPECT_FALSE(Exists("C:\\Setup.exe"));
+  EXPECT_FALSE(RegKeyExists(std::string(kUninstallRoot) + "\\C:"));
+}
+
+TEST_F(AuthorTest, DriveRootIsInstalledToWithoutAnUninstallEntry) {
+  MakePackage("[Setup]\nName=Root App\nAuto=1\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
+  StartSetup();
+  ASSERT_TRUE(WaitSetup(90));
+  EXPECT_EQ(ReadFile("C:\\a.txt"), "alpha");
+  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "Root", "Name"), "");
+  EXPECT_FALSE(RegKeyExists(std::string(kUninstallRoot) + "\\C:"));
+}
+
+TEST_F(AuthorTest, EmptyOrRelativeFolderIsRefused) {
+  MakePackage("[Setup]\nName=Test App\n[Root]\nName=TestApp\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
+  StartSetup();
+  ASSERT_TRUE(WaitWindow("Test App", IDC_FOLDER, 60));
+  for (const char* folder : {"", "relative\\TestApp"}) {
+    ASSERT_EQ(Driver({"set", "Test App", std::to_string(IDC_FOLDER), folder}).status, 0);
+    ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDOK));
+    int id = 0;
+    EXPECT_EQ(BoxText("Test App", id), "Please give the full path of the folder to install to, starting with its drive.")
+        << folder;
+    ASSERT_TRUE(Click("Test App", id, IDOK));
+    ASSERT_EQ(Driver({"gone", "Test App", std::to_string(id), "30"}).status, 0);
+  }
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDCANCEL));
+  ASSERT_TRUE(WaitSetup(60));
+  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "Root", "Named"), std::nullopt);
+  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "CopiedFile", "Count"), std::nullopt);
+  EXPECT_FALSE(Exists("C:\\pkg\\relative"));
+  EXPECT_FALSE(RegKeyExists(std::string(kUninstallRoot) + "\\TestApp"));
+}
+
+TEST_F(AuthorTest, UnknownVariableIsListedAndNeitherMadeNorLogged) {
+  MakePackage("[Setup]\nName=Test App\nAuto=1\n[Root]\nName=TestApp\n[MakeDirectory]\n1=%temp%\\work\n"
+              "[CopyFile]\n0=%temp%\\a.txt\n1=b.txt\n",
+              {{"%temp%\\a.txt", "alpha"}, {"b.txt", "beta"}});
+  StartSetup();
+  std::string list = Dump("Could not copy these...", IDC_END_README, 90);
+  ASSERT_FALSE(list.empty()) << "no failure list";
+  std::string text = Field(ControlLine(list, IDC_README_TEXT), "text");
+  EXPECT_NE(text.find("%temp%\\\\work\\r\\n\\r\\nUnknown variable"), std::string::npos) << text;
+  EXPECT_NE(text.find("%temp%\\\\a.txt\\r\\n\\r\\nUnknown variable"), std::string::npos) << text;
+  ASSERT_TRUE(Click("Could not copy these...", IDC_END_README, IDC_END_README));
+  ASSERT_TRUE(WaitSetup(60));
+  EXPECT_EQ(ReadFile("C:\\TestApp\\b.txt"), "beta");
+  EXPECT_EQ(List("C:\\TestApp"), (std::vector<std::string>{"Setup.exe", "Setup.ini", "b.txt"}));
+  EXPECT_FALSE(Exists("C:\\pkg\\%temp%\\work"));
+  EXPECT_EQ(SystemIni("C:\\TestApp\\Setup.ini", "CopiedFile", "0"), "C:\\TestApp\\b.txt");
+  EXPECT_EQ(SystemIni("C:\\TestApp\\Setup.ini", "CopiedFile", "1"), std::nullopt);
+  EXPECT_EQ(SystemIni("C:\\TestApp\\Setup.ini", "MakedDirectory", "Count"), "1");
+}
+
+// UTF-16 little-endian bytes of an ASCII-and-BMP text given as UTF-16 code units.
+std::string Utf16Le(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+  }
+  return out;
+}
+
+TEST_F(AuthorTest, Utf16ScriptIsReadAndWrittenBackInUtf16) {
+  const std::u16string script =
+      u"[Setup]\r\nName=\u5730\u56F3\u30C6\u30B9\u30C8\r\nAuto=1\r\n[Root]\r\nName=TestApp\r\n"
+      u"[CopyFile]\r\n0=a.txt\r\n";
+  MakePackage("", {{"a.txt", "alpha"}});
+  WriteFile("C:\\pkg\\Setup.ini", "\xFF\xFE" + Utf16Le(script));
+  StartSetup();
+  ASSERT_TRUE(WaitSetup(90));
+  const std::string installed = "C:\\TestApp\\Setup.ini";
+  EXPECT_EQ(ReadFile(installed).value_or("").substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(SystemIni(installed, "Setup", "Name"), "\u5730\u56F3\u30C6\u30B9\u30C8");
+  EXPECT_EQ(SystemIni(installed, "CopiedFile", "0"), "C:\\TestApp\\a.txt");
+  EXPECT_EQ(SystemIni(installed, "CopiedFile", "Count"), "1");
+  EXPECT_EQ(ReadFile("C:\\TestApp\\a.txt"), "alpha");
+}
+
+TEST_F(AuthorTest, CancelLeavesTheAuthorsLinesByteForByte) {
+  // UTF-8 with a byte-order mark, LF line ends, blanks around "=" and a comment.
+  const std::string original =
+      "\xEF\xBB\xBF; \xE5\x9C\xB0\xE5\x9B\xB3 sample\n[Setup]\nName = Test App\n[Root]\nName = TestApp\n"
+      "[Check]\nDesktop=1\n";
+  MakePackage("");
+  WriteFile("C:\\pkg\\Setup.ini", original);
+  StartSetup();
+  ASSERT_TRUE(WaitWindow("Test App", IDC_FOLDER, 60));
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDCANCEL));
+  ASSERT_TRUE(WaitSetup(60));
+  // Cancelling records an empty menu choice; nothing else changes.
+  EXPECT_EQ(ReadFile("C:\\pkg\\Setup.ini"), original + "[Menu]\r\nChange=\r\n");
+}
+
+TEST_F(AuthorTest, UndecodableScriptIsReportedAndNeverWritten) {
+  const std::string original = "\xEF\xBB\xBF[Setup]\nName=Test \xFF\xFE App\nAuto=1\n[Root]\nName=TestApp\n";
+  MakePackage("");
+  WriteFile("C:\\pkg\\Setup.ini", original);
+  StartSetup();
+  int id = 0;
+  EXPECT_EQ(BoxText("Setup", id),
+            "The setup script cannot be read: its text is not valid in the encoding it is marked with."
+            "\\r\\n\\r\\nC:\\\\pkg\\\\Setup.ini");
+  ASSERT_TRUE(Click("Setup", id, IDOK));
+  ASSERT_TRUE(WaitSetup(30));
+  EXPECT_EQ(ReadFile("C:\\pkg\\Setup.ini"), original);
+  EXPECT_FALSE(Exists("C:\\TestApp"));
+}
+
+TEST_F(AuthorTest, InstallKilledHalfWayLeavesALogNamingEveryCopiedFile) {
+  constexpr int kFiles = 1500;
+  std::string script = "[Setup]\nName=Big\nAuto=1\n[Root]\nName=BigApp\n[CopyFile]\n";
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < kFiles; ++i) {
+    std::string name = "f" + std::to_string(i) + ".txt";
+    script += std::to_string(i) + "=" + name + "\n";
+    files[name] = std::string(2048, 'x');
+  }
+  MakePackage(script, files);
+  StartSetup();
+  for (int i = 0; i < 6000 && List("C:\\BigApp").size() < 200; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  KillSetup();
+  StopWine();
+
+  const std::vector<std::string> copied = List("C:\\BigApp");
+  ASSERT_GE(copied.size(), 200u) << "copying did not get going";
+  ASSERT_LT(copied.size(), static_cast<size_t>(kFiles)) << "the installation ended before it was killed";
+  std::set<std::string> named;
+  for (int i = 0;; ++i) {
+    auto value = Ini("C:\\pkg\\Setup.ini", "CopiedFile", std::to_string(i));
+    if (!value) break;
+    named.insert(*value);
+  }
+  for (const std::string& name : copied) EXPECT_TRUE(named.count("C:\\BigApp\\" + name)) << name;
+}
+
+}  // namespace
+}  // namespace setup::wine
