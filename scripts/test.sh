@@ -7,3 +7,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/stage-app.sh" >/dev/null
 cd "$top/build"
 ctest --output-on-failure --timeout 900 -j1
+# The native tests once more, built with the address and undefined-behaviour sanitizers.
+"$top/scripts/sanitize.sh"
