@@ -2,7 +2,7 @@
 # Copying speed of the installer against xcopy of the same files, under Wine
 # in one prefix, runs alternating. Prints the time of each run and the time
 # per file past the fixed start (a run with no files).
-# Usage: scripts/setup-copy-bench.sh [BUILD_DIR] [RUNS] [COUNTS...]
+# Usage: bench/setup-copy-bench.sh [BUILD_DIR] [RUNS] [COUNTS...]
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
