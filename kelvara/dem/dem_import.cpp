@@ -1,5 +1,7 @@
 #include "dem/dem_import.h"
 
+#include "common/text_file.h"
+
 #include "dem/gml_dem.h"
 #include "dem/mem_writer.h"
 #include "dem/sheet_resample.h"
@@ -213,7 +215,7 @@ ImportReport ImportDemFiles(const QStringList &files, const ImportOptions &optio
         mem.tenths = sheet.Tenths();
         QString error;
         const QByteArray bytes = MemSheetBytes(mem, error);
-        if (error.isEmpty()) error = WriteFileAtomically(path, bytes);
+        if (error.isEmpty()) error = ReplaceFileWithBytes(path, bytes);
         if (!error.isEmpty()) {
             report.failures.append({code, error});
             continue;

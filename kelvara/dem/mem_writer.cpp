@@ -2,10 +2,8 @@
 
 #include "canvas/mesh_grid.h"
 #include "common/sjis_codec.h"
-#include "common/text_file.h"
 #include "dem/gml_dem.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 namespace kelvara {
@@ -77,19 +75,6 @@ QByteArray MemSheetBytes(const MemSheet &sheet, QString &error)
     }
     error.clear();
     return bytes;
-}
-
-QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return FileErrorText(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileErrorText(path, reason);
-    }
-    if (!file.commit()) return FileErrorText(path, file.errorString());
-    return {};
 }
 
 } // namespace kelvara

@@ -23,7 +23,4 @@ QByteArray MemSheetBytes(const MemSheet &sheet, QString &error);
 // The name field: ASCII turned full-width, cut or padded with U+3000 to ten characters.
 QString MemNameField(const QString &name);
 
-// Replaces path whole with bytes (a temporary file renamed over it). Returns the error, empty on success.
-QString WriteFileAtomically(const QString &path, const QByteArray &bytes);
-
 } // namespace kelvara

@@ -23,18 +23,6 @@ constexpr std::array<QPoint, 4> kStep{QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0),
 
 QByteArray Number(double value) { return RealText(value).toLatin1(); }
 
-QString SaveBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileErrorText(path, reason);
-    }
-    if (!file.commit()) return FileErrorText(path, file.errorString());
-    return {};
-}
-
 QPainterPath PathOf(const std::vector<Ring> &rings)
 {
     QPainterPath path;
@@ -212,7 +200,7 @@ QString WriteCardOutlines(const QImage &cleanMaster, const PatternRecord &record
             const CardOutline card = TraceCard(cleanMaster, record, k);
             const QString caption = CardOutlineCaption(record, k);
             const QString svgPath = dir.filePath(base + QStringLiteral("_%1.svg").arg(k));
-            error = SaveBytes(svgPath, CardSvg(card, caption));
+            error = ReplaceFileWithBytes(svgPath, CardSvg(card, caption));
             if (!error.isEmpty()) break;
             if (written) *written << svgPath;
             if (k > 1) pdf.newPage();
