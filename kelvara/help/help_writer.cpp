@@ -1,6 +1,6 @@
 #include "help/help_writer.h"
 
-#include "common/numbers.h"
+#include "ui/fonts.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -35,7 +35,7 @@ HelpWriter &HelpWriter::atX(double x)
 HelpWriter &HelpWriter::size(double points)
 {
     QFont font = s_.font();
-    font.setPixelSize(RoundHalfEven(points * 96.0 / 72.0)); // as the layout was drawn, whatever the screen
+    font.setPixelSize(PixelsOf(points));
     s_.setFont(font);
     return *this;
 }

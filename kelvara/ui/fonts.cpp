@@ -8,13 +8,10 @@
 
 namespace kelvara {
 
-namespace {
-// Sizes are pixels of a 96-dot-per-inch screen, as the layout was drawn, whatever the screen reports.
 int PixelsOf(double points)
 {
     return RoundHalfEven(points * 96.0 / 72.0);
 }
-} // namespace
 
 // The IPA faces follow the metrics of the system's own Gothic faces, so texts fill the boxes drawn
 // for them; Noto's taller lines would lose the bottoms of captions.

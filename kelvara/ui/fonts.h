@@ -8,6 +8,9 @@ class QWidget;
 
 namespace kelvara {
 
+// A point size in pixels of a 96-dot-per-inch screen, as the layout was drawn, whatever the screen reports.
+int PixelsOf(double points);
+
 QFont FixedGothic(double points = 9);
 QFont ProportionalGothic(double points = 9);
 
