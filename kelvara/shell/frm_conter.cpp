@@ -356,6 +356,21 @@ void frmConter::LeaveTitleScreen()
     mnuEnd->setEnabled(true);
 }
 
+void frmConter::PlainCanvas()
+{
+    Picture1->surface().clearBackgroundPicture();
+    Picture1->surface().setBackgroundColour(kWhite);
+}
+
+void frmConter::ShowMosaicOnCanvas()
+{
+    PlainCanvas();
+    Picture1->surface().clear();
+    Picture1->moveTo(8, 8);
+    Picture1->resizeOuter(604, 484);
+    Picture1->surface().paint(Picture5->surface().snapshot(), 0, 0);
+}
+
 void frmConter::ShowInterval(int interval)
 {
     Label7->setFont(FixedGothic(9));

@@ -35,6 +35,11 @@ public:
     void ReleaseTitlePictures();
 
     void SetMainMenusEnabled(bool enabled);
+    // The canvas without the picture and the black ground that a card shown from the list leaves.
+    void PlainCanvas();
+    // The mosaic without contours back on the plain canvas at its place and size.
+    void ShowMosaicOnCanvas();
+
     // The interval read-out; a long typed interval gets a smaller face so that every digit shows.
     void ShowInterval(int interval);
     // True when the top-level menu is usable.

@@ -363,8 +363,7 @@ void StartSearch(MapMain &main)
     w.VScroll1->hide();
     main.RangeArmed = false;
     main.PatternFixed = false;
-    w.Picture1->surface().clearBackgroundPicture();
-    w.Picture1->surface().setBackgroundColour(kWhite);
+    w.PlainCanvas();
     w.Picture1->surface().clear();
     ResetCanvasGeometry(w);
 
@@ -417,9 +416,7 @@ void ClearOrKeepCanvas(MapMain &main)
     }
 
     Surface &canvas = w.Picture1->surface();
-    // A card shown from the list leaves its picture and a black ground; the mosaic needs neither.
-    canvas.clearBackgroundPicture();
-    canvas.setBackgroundColour(kWhite);
+    w.PlainCanvas();
     if (answer == MsgAnswer::No) {
         if (main.PatternFixed) {
             w.repaint();

@@ -63,13 +63,7 @@ void BackToMosaic(MapMain &main, bool hideScrollBar)
     w.Picture6->hide();
     w.Picture7->hide();
     if (hideScrollBar) w.VScroll1->hide();
-    Surface &canvas = w.Picture1->surface();
-    canvas.clearBackgroundPicture();
-    canvas.setBackgroundColour(kWhite);
-    canvas.clear();
-    w.Picture1->moveTo(8, 8);
-    w.Picture1->resizeOuter(604, 484);
-    canvas.paint(w.Picture5->surface().snapshot(), 0, 0);
+    w.ShowMosaicOnCanvas();
     main.PatternFixed = false;
     main.RangeChosen = false;
     main.ContoursShown = false;

@@ -73,8 +73,7 @@ bool LoadPatternFile(MapMain &main, PatternKind kind)
         picture->surface().paint(loaded.master, 0, 0);
     }
     Surface &canvas = w.Picture1->surface();
-    canvas.clearBackgroundPicture();
-    canvas.setBackgroundColour(kWhite);
+    w.PlainCanvas();
     canvas.clear();
     w.Picture1->resizeOuter(324, 404);
     if (kind == PatternKind::Master) {
