@@ -13,11 +13,12 @@ namespace {
 // A record of 300 levels is a few kilobytes; anything far larger is not one.
 constexpr qint64 kLargestRecord = 1 << 20;
 
-QString Missing(const QString &what, const QString &path)
+} // namespace
+
+QString MissingFileText(const QString &what, const QString &path)
 {
     return QStringLiteral("%1が見つかりません。\r\n%2").arg(what, QDir::toNativeSeparators(path));
 }
-} // namespace
 
 QString PatternExtension(PatternKind kind)
 {
@@ -66,7 +67,7 @@ QString TransferRecordPath(const QString &appFolder)
 QString MapSubFolderProblem(const QString &appFolder)
 {
     if (QFileInfo(MapSubFolder(appFolder)).isDir()) return QString();
-    return Missing(QStringLiteral("型紙を入れる map フォルダー"), MapSubFolder(appFolder));
+    return MissingFileText(QStringLiteral("型紙を入れる map フォルダー"), MapSubFolder(appFolder));
 }
 
 QString SavePatternFiles(const QString &appFolder, const QString &path, PatternKind kind, const QImage &canvas,
@@ -86,7 +87,7 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
     const QString recordPath = PatternRecordPath(appFolder, PatternBase(path, kind), kind);
     const QFileInfo recordInfo(recordPath);
     if (!recordInfo.isFile()) {
-        loaded.error = Missing(QStringLiteral("型紙の記録ファイル"), recordPath);
+        loaded.error = MissingFileText(QStringLiteral("型紙の記録ファイル"), recordPath);
         return loaded;
     }
     if (recordInfo.size() > kLargestRecord) {
@@ -112,7 +113,7 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
 
     std::optional<QImage> master = LoadBitmap(path);
     if (!master || master->isNull()) {
-        loaded.error = Missing(QStringLiteral("型紙の画像"), path);
+        loaded.error = MissingFileText(QStringLiteral("型紙の画像"), path);
         return loaded;
     }
     loaded.master = *master;
@@ -121,7 +122,7 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
             const QString cardPath = CardBitmapPath(appFolder, loaded.record.name, k);
             std::optional<QImage> card = LoadBitmap(cardPath);
             if (!card) {
-                loaded.error = Missing(QStringLiteral("%1枚目の型紙の画像").arg(k), cardPath);
+                loaded.error = MissingFileText(QStringLiteral("%1枚目の型紙の画像").arg(k), cardPath);
                 return loaded;
             }
             loaded.cards.push_back(*card);

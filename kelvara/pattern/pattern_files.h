@@ -14,6 +14,9 @@ namespace kelvara {
 
 enum class PatternKind { Master, Expanded };
 
+// "<what>が見つかりません。" and the path: the message of every missing piece of a pattern.
+QString MissingFileText(const QString &what, const QString &path);
+
 QString PatternExtension(PatternKind kind); // ".kpm" / ".kpx"
 // The save and open dialogs' filter.
 QString PatternFilter(PatternKind kind);

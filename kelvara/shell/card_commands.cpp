@@ -30,6 +30,14 @@ public:
     }
     bool chosen() const { return page_ != nullptr; }
     bool active() const { return page_ && page_->isActive(); }
+    // False after Cancel in the printer choice, and, with a message, when the printer cannot start.
+    bool Ready() const
+    {
+        if (!chosen()) return false;
+        if (active()) return true;
+        main_.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
     void Print(const QString &sheetCaption, const QString &levelCaption)
     {
         PrintSheet(*page_, first_, main_.conter->Picture1->surface(), main_.Pattern.name, sheetCaption, levelCaption);
@@ -100,8 +108,7 @@ std::optional<QImage> StoredEntry(MapMain &main, int e)
                                 : CardBitmapPath(main.AppFolder, main.Pattern.name, e);
     std::optional<QImage> picture = LoadBitmap(path);
     if (!picture)
-        main.dialogs.Message(QStringLiteral("型紙の画像が見つかりません。\r\n%1").arg(QDir::toNativeSeparators(path)),
-                             MsgButtons::Ok, MsgIcon::Warning);
+        main.dialogs.Message(MissingFileText(QStringLiteral("型紙の画像"), path), MsgButtons::Ok, MsgIcon::Warning);
     return picture;
 }
 
@@ -196,11 +203,7 @@ void Picture7_MouseDown(MapMain &main, int y)
         ShowOnCanvas(w, *picture);
         if (answer != MsgAnswer::Yes) return;
         CardPrintJob job(main);
-        if (!job.chosen()) return;
-        if (!job.active()) {
-            main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
-            return;
-        }
+        if (!job.Ready()) return;
         job.Print(SheetCaption(e, count), LevelCaption(CardLevel(p, e).elevation));
         if (!job.End()) main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
         return;
@@ -213,11 +216,7 @@ void Picture7_MouseDown(MapMain &main, int y)
         stored.push_back(*picture);
     }
     CardPrintJob job(main);
-    if (!job.chosen()) return;
-    if (!job.active()) {
-        main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
-        return;
-    }
+    if (!job.Ready()) return;
     for (int k = 1; k <= count; ++k) {
         ShowOnCanvas(w, stored[static_cast<size_t>(k - 1)]);
         job.Print(SheetCaption(k, count), LevelCaption(CardLevel(p, k).elevation));
