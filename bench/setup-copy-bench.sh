@@ -9,25 +9,15 @@ build=$(realpath "${1:-build}")
 runs=${2:-2}
 counts=("${@:3}")
 [ "${#counts[@]}" -gt 0 ] || counts=(1000 4000)
-wine=wine arch=win32 windows=$build/setup-windows
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1 && [ -x /usr/lib/wine/wine64 ]; then
-  wine=/usr/lib/wine/wine64 arch=win64 windows=$build/setup-windows64
-fi
+source "$(dirname "$(realpath "$0")")/../scripts/wine-prefix.sh"
+wine_for "$build"
 [ -f "$windows/setup.exe" ] || { echo "no setup.exe under $windows" >&2; exit 1; }
 
 if [ -z "${SETUP_BENCH_IN_X:-}" ]; then
   SETUP_BENCH_IN_X=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$runs" "${counts[@]}"
 fi
 
-work=$(mktemp -d /tmp/setup-bench-XXXXXX)
-export WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEPREFIX=$work/pfx
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-if [ -f "$build/wine-template/system.reg" ]; then
-  cp -a "$build/wine-template" "$WINEPREFIX"
-else
-  "$wine" wineboot -i >/dev/null 2>&1
-fi
+wine_prefix "$build" setup-bench
 c=$WINEPREFIX/drive_c
 "$wine" cmd /c exit >/dev/null 2>&1  # the prefix's server is up before the first timing
 

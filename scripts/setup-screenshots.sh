@@ -7,10 +7,8 @@ set -euo pipefail
 
 build=$(realpath "${1:-build}")
 out=$(realpath -m "${2:-screens}")
-wine=wine arch=win32 windows=$build/setup-windows
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1 && [ -x /usr/lib/wine/wine64 ]; then
-  wine=/usr/lib/wine/wine64 arch=win64 windows=$build/setup-windows64
-fi
+source "$(dirname "$(realpath "$0")")/wine-prefix.sh"
+wine_for "$build"
 exe=$windows/setup.exe
 driver=$windows/setup_driver.exe
 [ -f "$exe" ] && [ -f "$driver" ] || { echo "no setup.exe/setup_driver.exe under $windows" >&2; exit 1; }
@@ -20,16 +18,7 @@ if [ -z "${SETUP_SHOTS_IN_X:-}" ]; then
 fi
 
 mkdir -p "$out"
-work=$(mktemp -d /tmp/setup-shots-XXXXXX)
-export WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEPREFIX=$work/pfx
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-
-if [ -f "$build/wine-template/system.reg" ]; then
-  cp -a "$build/wine-template" "$WINEPREFIX"
-else
-  "$wine" wineboot -i >/dev/null 2>&1
-fi
+wine_prefix "$build" setup-shots
 # A virtual desktop: without a window manager only Wine itself draws title bars.
 "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
