@@ -2,7 +2,20 @@
 # Run by desktop_session.sh inside the X session.
 set -uo pipefail
 app=$1
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; kill "$wm" 2>/dev/null; exit 1; }
+pid= wm=
+log=$app/kelvara.out
+fail() { # says what the screen held, so that a failure on another machine can be read
+  echo "FAIL: $*"
+  [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && echo "the program is no longer running"
+  echo "windows:"
+  for w in $(xdotool search --name . 2>/dev/null); do
+    echo "  $w $(xdotool getwindowname "$w" 2>/dev/null) ($(xwininfo -id "$w" | sed -n 's/.*Map State: *//p'))"
+  done
+  echo "the program's output:"
+  [ -e "$log" ] && sed 's/^/  /' "$log"
+  kill $pid $wm 2>/dev/null
+  exit 1
+}
 wait_for() { # name regex; prints the window id
   timeout 40 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
@@ -26,10 +39,14 @@ stacked_above() { # upper lower: true when upper stands above lower
   [ "$up" -gt "$low" ] && [ "$low" -ge 0 ]
 }
 
-openbox >/dev/null 2>&1 &
+# The window manager says it is ready only once it manages new windows: a window mapped while it is
+# still starting can be left unmapped for good.
+ready=$app/wm-ready
+openbox --startup "touch $ready" >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-"$app/kelvara" >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+[ -e "$ready" ] || fail "the window manager did not start"
+"$app/kelvara" >"$log" 2>&1 &
 pid=$!
 
 main=$(wait_for "Kelvara　Ver\.2\.10") || true
@@ -41,6 +58,16 @@ search=$(wait_for "^隣接図検索$") || true
 [ -n "$search" ] || fail "the search window did not appear"
 actions=$(xprop -id "$search" _NET_WM_ALLOWED_ACTIONS)
 case "$actions" in *MAXIMIZE*|*RESIZE*) fail "the search window can be resized or maximised: $actions" ;; esac
+
+# Typing a character that no key carries makes xdotool remap a key just then, and a busy program can
+# read the key press before the new map and lose the character: the names' characters get keys first.
+free_codes=($(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" { print $2 }'))
+i=0
+for ch in U5BCC U58EB U5C71; do # 富 士 山
+  xmodmap -e "keycode ${free_codes[$i]} = $ch"
+  i=$((i + 1))
+done
+sleep 0.5
 
 # A name that is not in the catalogue: its question must stand above the search window kept on top.
 geometry "$search"
@@ -54,7 +81,7 @@ box=$(wait_for "^Kelvara$") || true
 stacked_above "$box" "$search" || fail "the question opened below the search window"
 [ "$(xdotool getactivewindow)" = "$box" ] || fail "the question does not have the keyboard"
 xdotool key Escape
-sleep 0.5
+for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^Kelvara$' 2>/dev/null)" ] && break; sleep 0.1; done
 
 # A name that is there: no question.
 xdotool mousemove $((X + 100)) $((Y + smenu + 16)) click 1
@@ -69,8 +96,8 @@ xdotool mousemove $((X + 20)) $((Y + smenu / 2)) click 1
 settings=$(wait_for "ｶｼﾐｰﾙﾌｫﾙﾀﾞｰ設定") || true
 [ -n "$settings" ] || fail "the settings window did not appear"
 xdotool windowactivate --sync "$settings" key alt+F4
-sleep 1
-[ -n "$(xdotool search --onlyvisible --name '^隣接図検索$' 2>/dev/null)" ] || fail "closing the settings window left the search window hidden"
+back=$(timeout 10 xdotool search --sync --onlyvisible --name '^隣接図検索$' 2>/dev/null | head -n 1) || true
+[ -n "$back" ] || fail "closing the settings window left the search window hidden"
 
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
