@@ -57,6 +57,14 @@ Pair Lookup(Msg msg) {
               "Please give the full path of the folder to install to, starting with its drive."};
     case Msg::UnknownVariable:
       return {"パスの先頭の変数が分かりません．\r\n", "Unknown variable at the start of the path.\r\n"};
+    case Msg::StatusUnsetup: return {"システムの設定を削除しています．", "Unsetup system..."};
+    case Msg::StatusDeleting: return {"ファイルを削除しています．", "Deleting files..."};
+    case Msg::StatusUninstalled: return {"アンインストールは終了しました", "Uninstall completed."};
+    case Msg::LeftAfterRestartHead:
+      return {"次のものは再起動後に削除されます．\n\n", "These will delete after reboot.\n\n"};
+    case Msg::NotDeletedHead:
+      return {"次のものは削除されませんでした．\n\n", "Could not delete these...\n\n"};
+    case Msg::DeleteCaption: return {"ファイル・フォルダの削除", "Delete files and folders"};
     case Msg::MissingEntriesHead:
       return {"エントリポイントを見つけられませんでした\n\n", "Could not find entry.\n\n"};
   }

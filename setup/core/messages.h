@@ -37,6 +37,12 @@ enum class Msg {
   ScriptUndecodable,
   FolderNotAbsolute,
   UnknownVariable,
+  StatusUnsetup,
+  StatusDeleting,
+  StatusUninstalled,
+  LeftAfterRestartHead,
+  NotDeletedHead,
+  DeleteCaption,
 };
 
 std::string Text(Msg msg, bool japanese);

@@ -63,9 +63,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     case setup::StartMode::Reboot:
       return setup::win::RunRebootInstance(g_context.scriptPath);
     case setup::StartMode::Remove:
-      // Removing the installed copy belongs to the uninstaller, which this
-      // program does not contain yet.
-      return 0;
+      return setup::win::RunRemoveInstance(g_context.programPath);
     case setup::StartMode::Normal:
       break;
   }

@@ -15,6 +15,8 @@
 #include "core/script.h"
 #include "core/shell_integration.h"
 #include "core/text.h"
+#include "core/uninstall.h"
+#include "core/wininit.h"
 #include "win32/copy_dialogs.h"
 #include "win32/restart.h"
 #include "win32/win_platform.h"
@@ -41,6 +43,7 @@ class MainDialog {
   }
 
   int setupMode() const { return setupMode_; }
+  bool pendingAtRestart() const { return pendingAtRestart_; }
 
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -78,6 +81,7 @@ class MainDialog {
   void BrowseInstallFolder();
   void BrowseMenuFolder();
   void InstallSequence();
+  void UninstallSequence();
   void WriteUninstallEntry();
   void SetUpShell(ShellContext& shell);
   void SetRootNameVariable(const std::string& folder) {
@@ -101,6 +105,7 @@ class MainDialog {
   std::string earlierScript_;
   bool running_ = false;
   bool checkUninstall_ = false;
+  bool pendingAtRestart_ = false;
 };
 
 INT_PTR CALLBACK MainDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -308,9 +313,10 @@ void MainDialog::OnCommand(int id) {
       }
       running_ = true;
       for (int hide : {IDOK, IDCANCEL, IDC_README, IDC_BROWSE_MENU, IDC_BROWSE_FOLDER}) Show(hide, false);
-      // The uninstall sequence is not part of this program yet: with the
-      // Uninstall box checked nothing is changed.
-      if (!uninstall) InstallSequence();
+      if (uninstall)
+        UninstallSequence();
+      else
+        InstallSequence();
       script_.Flush();
       EndDialog(dialog_, 1);
       break;
@@ -411,6 +417,49 @@ void MainDialog::InstallSequence() {
   Sleep(1000);
 }
 
+void MainDialog::UninstallSequence() {
+  SetStatus(Msg::StatusUnsetup);
+  RunActions(desktop_, sys_, script_, "Erase");
+  ShellContext shell{script_, fs_, sys_, desktop_, registry_};
+  RemoveEarlierMenu(shell, Script(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini")));
+  HideAndPause(IDC_MENU);
+  RemoveFolderShortcut(shell, "Desktop");
+  HideAndPause(IDC_DESKTOP);
+  RemoveFolderShortcut(shell, "Startup");
+  Show(IDC_STARTUP, false);
+  RemoveAssociations(shell);
+  RemoveProductKeys(registry_, script_);
+  HideAndPause(IDC_EXT);
+  RemoveSendTo(shell);
+  HideAndPause(IDC_SENDTO);
+  RunRegistryLines(registry_, fs_, sys_, script_, "Erase");
+
+  SetStatus(Msg::StatusDeleting);
+  UninstallContext files{script_, fs_, sys_, desktop_};
+  RemovalScope scope(files);
+  DeleteInstalledFiles(files, scope);
+  HideAndPause(IDC_FOLDER);
+
+  const bool reboot = script_.ReadInt("Del", "Reboot", 0) != 0;
+  Leftovers left = FindLeftovers(files, scope);
+  // What lies outside the installation is listed but never scheduled.
+  pendingAtRestart_ = reboot && !left.removable.empty();
+  if (left.Length() != 0 && (script_.ReadInt("Del", "ShowError", 0) != 0 || reboot)) {
+    if (pendingAtRestart_) {
+      ScheduleAtRestart(fs_, sys_, context_.programPath, std::nullopt);
+      ScheduleAtRestart(fs_, sys_, context_.scriptPath, std::nullopt);
+      for (const std::string& path : left.removable) ScheduleAtRestart(fs_, sys_, path, std::nullopt);
+    }
+    MessageBoxW(dialog_, Wide(LeftoverMessage(left, pendingAtRestart_, japanese_)).c_str(),
+                Wide(Text(Msg::DeleteCaption, japanese_)).c_str(), MB_OK | MB_ICONWARNING);
+    if (context_.background) InvalidateRect(context_.background, nullptr, TRUE);
+  }
+  script_.Flush();
+  SetStatus(Msg::StatusUninstalled);
+  Sleep(1000);
+  setupMode_ = 2;
+}
+
 // Each option is made when its box is checked and removed otherwise, so a
 // version-up takes back what the user now leaves out.
 void MainDialog::SetUpShell(ShellContext& shell) {
@@ -465,7 +514,22 @@ int RunMainDialog(const StartContext& context) {
   auto dialog = std::make_unique<MainDialog>(context);
   DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAIN), context.background,
                   MainDialog::Proc, reinterpret_cast<LPARAM>(dialog.get()));
-  return dialog->setupMode();
+  const int mode = dialog->setupMode();
+  const bool pending = dialog->pendingAtRestart();
+  // The dialog's file system keeps the script open; it is closed first.
+  dialog.reset();
+  if (mode == 2) {
+    WinFileSystem fs;
+    WinSystem sys;
+    if (pending) {
+      AskRestart(Msg::RestartAfterDelete, Script(fs, context.scriptPath).ReadString("Setup", "Name"),
+                 sys.Japanese());
+    } else {
+      WinDesktop().RecycleFile(context.scriptPath);
+      StartSecondProcess(context.programPath, "remove", SW_SHOWNORMAL);
+    }
+  }
+  return mode;
 }
 
 }  // namespace setup::win

@@ -1,6 +1,9 @@
 #include "win32/restart.h"
 
 #include "core/script.h"
+#include "core/text.h"
+#include "core/uninstall.h"
+#include "core/wininit.h"
 #include "win32/win_platform.h"
 #include "win32/win_text.h"
 
@@ -59,6 +62,43 @@ int RunRebootInstance(const std::string& scriptPath) {
   WinSystem sys;
   Script script(fs, scriptPath);
   AskRestart(Msg::RestartAfterCopy, script.ReadString("Setup", "Name"), sys.Japanese());
+  return 0;
+}
+
+namespace {
+
+// The batch file in the console's code page; nullopt when a character has no
+// exact form there, since cmd would then read another path.
+std::optional<std::string> OemBytes(const std::string& text) {
+  std::wstring wide = Wide(text);
+  if (wide.empty()) return std::string();
+  BOOL lossy = FALSE;
+  int size = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()),
+                                 nullptr, 0, nullptr, &lossy);
+  if (size <= 0 || lossy) return std::nullopt;
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), out.data(),
+                      size, nullptr, &lossy);
+  return out;
+}
+
+}  // namespace
+
+int RunRemoveInstance(const std::string& programPath) {
+  Sleep(5000);
+  WinFileSystem fs;
+  WinSystem sys;
+  auto text = SelfRemovalBatch(programPath);
+  auto bytes = text ? OemBytes(*text) : std::nullopt;
+  const std::string drive = CurrentFolder().substr(0, 2);
+  const std::string batch = drive + "\\delus.bat";
+  if (bytes && drive.size() == 2 && drive[1] == ':' && fs.WriteFile(batch, *bytes) &&
+      StartSecondProcess(JoinPath(sys.SystemFolder(), "cmd.exe"), "/d /c \"" + batch + "\"", SW_HIDE))
+    return 0;
+  // A path cmd would not take literally, or no batch file: the system
+  // removes both at the next start instead.
+  ScheduleAtRestart(fs, sys, programPath, std::nullopt);
+  ScheduleAtRestart(fs, sys, ParentOf(programPath), std::nullopt);
   return 0;
 }
 

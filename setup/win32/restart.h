@@ -20,4 +20,8 @@ void AskRestart(Msg question, const std::string& caption, bool japanese);
 // The process started with the word "reboot": waits, then asks.
 int RunRebootInstance(const std::string& scriptPath);
 
+// The process started with the word "remove": waits, then has a hidden batch
+// file delete the installer and its folder once the installer has ended.
+int RunRemoveInstance(const std::string& programPath);
+
 }  // namespace setup::win

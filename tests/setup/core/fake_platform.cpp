@@ -221,7 +221,7 @@ std::optional<std::vector<FolderEntry>> FakeDesktop::ListFolder(const std::strin
 
 void FakeDesktop::RecycleFile(const std::string& path) {
   recycled.push_back(path);
-  if (fs) fs->RemoveFile(path);
+  if (fs && !fs->locked.count(path) && !fs->readOnlyFiles.count(path)) fs->RemoveFile(path);
 }
 
 }  // namespace setup::testing

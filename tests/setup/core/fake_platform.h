@@ -24,6 +24,7 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> folders;
   std::set<std::string> locked;        // neither read nor written
   std::set<std::string> readOnlyFolders;  // no folder can be created inside
+  std::set<std::string> readOnlyFiles;    // cannot be deleted until the attributes are cleared
   int tempCounter = 0;
   int wholeWrites = 0;
   int appends = 0;
@@ -45,7 +46,7 @@ class FakeFileSystem : public FileSystem {
   bool RemoveFolder(const std::string& path) override;
   std::optional<int64_t> ReadableWriteTime(const std::string& path) override;
   uint32_t CopyOver(const std::string& source, const std::string& destination) override;
-  void SetNormalAttributes(const std::string&) override {}
+  void SetNormalAttributes(const std::string& path) override { readOnlyFiles.erase(path); }
   std::optional<std::string> MakeTempFile(const std::string& folder,
                                           const std::string& prefix) override;
   std::string ShortPath(const std::string& path) override { return path; }

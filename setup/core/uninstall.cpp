@@ -1,0 +1,283 @@
+#include "core/uninstall.h"
+
+#include "core/copy_entry.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/shell_integration.h"
+#include "core/text.h"
+
+namespace setup {
+
+namespace {
+
+constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// A key name that cannot reach above or beside the product's own key.
+bool PlainKeyPath(std::string_view path) {
+  if (path.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    size_t end = path.find('\\', start);
+    std::string_view part = path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (Trim(part).empty()) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::string Normal(std::string_view path) {
+  std::string out(path);
+  for (char& ch : out)
+    if (ch == '/') ch = '\\';
+  while (out.size() > 3 && out.back() == '\\') out.pop_back();
+  return out;
+}
+
+// "a\.\b" or "a\..\b" could name anything; such a path is never inside a folder.
+bool HasDotComponent(std::string_view path) {
+  std::string p = "\\" + Normal(path) + "\\";
+  return p.find("\\.\\") != std::string::npos || p.find("\\..\\") != std::string::npos;
+}
+
+bool Inside(std::string_view file, std::string_view folder) {
+  std::string f = Normal(folder);
+  if (f.empty()) return false;
+  if (f.back() != '\\') f += '\\';
+  return StartsWithNoCase(Normal(file), f) && !HasDotComponent(file);
+}
+
+bool SameOrInside(std::string_view path, std::string_view folder) {
+  return EqualsNoCase(Normal(path), Normal(folder)) || Inside(path, folder);
+}
+
+std::vector<std::string> Logged(const Script& script, std::string_view section, int from) {
+  std::vector<std::string> out;
+  int count = script.ReadInt(section, "Count", 0);
+  for (int n = from; n < count; ++n) {
+    std::string key = std::to_string(n);
+    if (script.Has(section, key)) out.push_back(script.ReadString(section, key));
+  }
+  return out;
+}
+
+std::vector<std::string> DelMatches(UninstallContext& c) {
+  std::string base = c.script.ReadString("Root", "Named");
+  std::vector<std::string> out;
+  for (const std::string& pattern : c.script.ReadList("Del")) {
+    if (Trim(pattern).empty()) continue;
+    for (std::string& file : MatchingFiles(c.desktop, ExpandPath(c.sys, pattern, base, false)))
+      out.push_back(std::move(file));
+  }
+  return out;
+}
+
+std::string InstallFolderOf(const Script& script) {
+  std::string named = script.ReadString("Root", "Named");
+  return named.empty() ? script.ReadString("MakedDirectory", "0") : named;
+}
+
+// Besides dot names, only the uninstaller and its script may remain: the
+// installer removes those itself.
+bool HoldsOthers(Desktop& desktop, const std::string& folder) {
+  auto entries = desktop.ListFolder(folder);
+  if (!entries) return false;
+  for (const FolderEntry& e : *entries) {
+    if (!e.name.empty() && e.name[0] == '.') continue;
+    if (!e.folder && (EqualsNoCase(e.name, "setup.exe") || EqualsNoCase(e.name, "setup.ini"))) continue;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RemoveProductKeys(Registry& reg, const Script& script) {
+  std::string name = script.ReadString("Root", "Name");
+  if (name.empty()) return;
+  if (PlainKeyPath(name)) DeleteKeyTree(reg, RegRoot::LocalMachine, std::string(kUninstallKey) + "\\" + name);
+  std::string company = script.ReadString("Registry", "Company");
+  if (company.empty() || !PlainKeyPath(company)) return;
+  std::string product = script.ReadString("Registry", "Name");
+  if (!product.empty() && !PlainKeyPath(product)) return;
+  const std::string companyKey = "SOFTWARE\\" + company;
+  const std::string item = product.empty() ? companyKey : companyKey + "\\" + product;
+  for (RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
+    DeleteKeyTree(reg, root, item);
+    DeleteKeyIfEmpty(reg, root, companyKey);
+  }
+}
+
+RemovalScope::RemovalScope(UninstallContext& c) {
+  std::vector<std::string> system = {c.sys.WindowsFolder(), c.sys.SystemFolder(), c.sys.DesktopFolder()};
+  if (auto pf = c.sys.ProgramFilesDir()) system.push_back(*pf);
+  for (const char* name : {"Programs", "Desktop", "Startup", "SendTo"})
+    if (auto f = c.desktop.ShellFolder(name)) system.push_back(*f);
+  auto add = [&](const std::string& folder) {
+    std::string f = Normal(folder);
+    if (LastComponent(f).empty() || HasDotComponent(f) || f.find('\\') == std::string::npos) return;
+    for (const std::string& s : system)
+      if (!s.empty() && SameOrInside(s, f)) return;
+    folders_.push_back(f);
+  };
+  const std::string installFolder = InstallFolderOf(c.script);
+  add(installFolder);
+  add(MenuFolder(c.script, c.desktop.ShellFolder("Programs")));
+  for (const std::string& folder : Logged(c.script, "MakedDirectory", 0)) add(folder);
+
+  for (const std::string& text : c.script.ReadList("CopyFile")) {
+    CopyEntry entry = ParseCopyEntry(text);
+    if (!entry.skip && !entry.path.empty())
+      destinations_.push_back(Normal(ExpandPath(c.sys, entry.path, installFolder, false)));
+  }
+  std::string self = c.script.ReadString("CopyFile", "Self");
+  if (!self.empty()) destinations_.push_back(JoinPath(installFolder, FileNameOf(self)));
+}
+
+bool RemovalScope::Allows(const std::string& file) const {
+  for (const std::string& d : destinations_)
+    if (EqualsNoCase(Normal(file), d)) return true;
+  for (const std::string& f : folders_)
+    if (Inside(file, f)) return true;
+  return false;
+}
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern) {
+  if (pattern == "*.*") pattern = "*";
+  size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  auto charLength = [&](size_t at) {
+    unsigned char lead = static_cast<unsigned char>(name[at]);
+    size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return std::min(len, name.size() - at);
+  };
+  auto same = [](char a, char b) {
+    auto fold = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+    return fold(a) == fold(b);
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      n += charLength(n);
+      ++p;
+    } else if (p < pattern.size() && same(pattern[p], name[n])) {
+      ++n;
+      ++p;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      starN += charLength(starN);
+      n = starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> MatchingFiles(Desktop& desktop, const std::string& pattern) {
+  std::string mask = FileNameOf(pattern);
+  std::string folder = ParentOf(pattern);
+  if (mask.empty() || folder.empty()) return {};
+  auto entries = desktop.ListFolder(folder);
+  if (!entries) return {};
+  std::vector<std::string> out;
+  for (const FolderEntry& e : *entries)
+    if (!e.folder && MatchesWildcard(e.name, mask)) out.push_back(JoinPath(folder, e.name));
+  return out;
+}
+
+void DeleteInstalledFiles(UninstallContext& c, const RemovalScope& scope) {
+  const bool force = c.script.ReadInt("Del", "Force", 0) != 0;
+  auto erase = [&](const std::string& file) {
+    if (force) c.fs.SetNormalAttributes(file);
+    c.desktop.RecycleFile(file);
+  };
+  for (const std::string& file : DelMatches(c)) erase(file);
+  std::vector<std::string> copied = Logged(c.script, "CopiedFile", 0);
+  for (auto it = copied.rbegin(); it != copied.rend(); ++it)
+    if (scope.Allows(*it) && c.fs.FileExists(*it)) erase(*it);
+  std::string base = c.script.ReadString("Root", "Named");
+  for (const std::string& folder : c.script.ReadList("DirRemove", "", 1))
+    if (!Trim(folder).empty()) c.fs.RemoveFolder(ExpandPath(c.sys, folder, base, false));
+  std::vector<std::string> made = Logged(c.script, "MakedDirectory", 1);
+  for (auto it = made.rbegin(); it != made.rend(); ++it) c.fs.RemoveFolder(*it);
+}
+
+size_t Leftovers::Length() const {
+  size_t length = 0;
+  for (const auto* list : {&removable, &outside})
+    for (const std::string& path : *list) length += path.size() + 1;
+  return length;
+}
+
+Leftovers FindLeftovers(UninstallContext& c, const RemovalScope& scope) {
+  Leftovers left;
+  for (const std::string& file : DelMatches(c))
+    if (c.fs.FileExists(file)) left.removable.push_back(file);
+  std::vector<std::string> copied = Logged(c.script, "CopiedFile", 0);
+  for (auto it = copied.rbegin(); it != copied.rend(); ++it)
+    if (c.fs.FileExists(*it)) (scope.Allows(*it) ? left.removable : left.outside).push_back(*it);
+  std::string base = c.script.ReadString("Root", "Named");
+  for (const std::string& entry : c.script.ReadList("DirRemove", "", 1)) {
+    if (Trim(entry).empty()) continue;
+    std::string folder = ExpandPath(c.sys, entry, base, false);
+    if (c.fs.FolderExists(folder)) left.removable.push_back(folder);
+  }
+  std::vector<std::string> made = Logged(c.script, "MakedDirectory", 1);
+  for (auto it = made.rbegin(); it != made.rend(); ++it)
+    if (c.fs.FolderExists(*it)) left.removable.push_back(*it);
+  if (c.script.Has("MakedDirectory", "0")) {
+    std::string folder = c.script.ReadString("MakedDirectory", "0");
+    if (c.fs.FolderExists(folder) && HoldsOthers(c.desktop, folder)) left.removable.push_back(folder);
+  }
+  return left;
+}
+
+std::string LeftoverMessage(const Leftovers& left, bool atRestart, bool japanese) {
+  auto list = [](const std::vector<std::string>& paths) {
+    std::string out;
+    for (const std::string& p : paths) out += p + "\n";
+    return out;
+  };
+  if (!atRestart)
+    return Text(Msg::NotDeletedHead, japanese) + list(left.removable) + list(left.outside);
+  std::string out;
+  if (!left.removable.empty()) out = Text(Msg::LeftAfterRestartHead, japanese) + list(left.removable);
+  if (!left.outside.empty()) {
+    if (!out.empty()) out += "\n";
+    out += Text(Msg::NotDeletedHead, japanese) + list(left.outside);
+  }
+  return out;
+}
+
+std::optional<std::string> SelfRemovalBatch(const std::string& installer) {
+  const std::string folder = ParentOf(installer);
+  auto quoted = [](const std::string& path) -> std::optional<std::string> {
+    const bool absolute = (path.size() > 3 && path[1] == ':' && path[2] == '\\') || path.rfind("\\\\", 0) == 0;
+    if (!absolute) return std::nullopt;
+    std::string out = "\"";
+    for (char ch : path) {
+      // Inside quotes cmd takes & ^ ( ) literally; % is doubled. "!" would
+      // still expand where delayed expansion is on, and wildcards would
+      // widen the deletion.
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == '"' || ch == '!' || ch == '*' || ch == '?' ||
+          ch == '<' || ch == '>' || ch == '|')
+        return std::nullopt;
+      if (ch == '%') out += '%';
+      out += ch;
+    }
+    return out + "\"";
+  };
+  if (LastComponent(folder).empty()) return std::nullopt;
+  auto file = quoted(installer);
+  auto dir = quoted(folder);
+  if (!file || !dir) return std::nullopt;
+  return ":Repeat\r\n"
+         "del " + *file + "\r\n"
+         "if exist " + *file + " goto Repeat\r\n"
+         "rmdir " + *dir + "\r\n"
+         "del \"\\delus.bat\"\r\n";
+}
+
+}  // namespace setup

@@ -1,0 +1,71 @@
+// Taking an installation away again: the product's registry keys, the files
+// and folders its log names, what was left behind, and the batch file that
+// removes the installer itself once it has ended.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/platform.h"
+#include "core/registry.h"
+#include "core/script.h"
+
+namespace setup {
+
+struct UninstallContext {
+  const Script& script;
+  FileSystem& fs;
+  SystemInfo& sys;
+  Desktop& desktop;
+};
+
+// The uninstall entry, then the [Registry] Company/Name keys under the
+// current user and the local machine; the company key goes when empty.
+void RemoveProductKeys(Registry& reg, const Script& script);
+
+// The folders the installation made: the install folder, the menu group and
+// the [MakedDirectory] entries, less any that holds a system folder.
+class RemovalScope {
+ public:
+  explicit RemovalScope(UninstallContext& c);
+  // A logged file may be deleted: it lies inside a made folder or is a
+  // destination the script copies to.
+  bool Allows(const std::string& file) const;
+
+ private:
+  std::vector<std::string> folders_;
+  std::vector<std::string> destinations_;
+};
+
+// Files matching the wildcards ("*", "?") of the last component, in
+// listing order; folders never match.
+std::vector<std::string> MatchingFiles(Desktop& desktop, const std::string& pattern);
+bool MatchesWildcard(std::string_view name, std::string_view pattern);
+
+// [Del] patterns, [CopiedFile] last to first, [DirRemove], [MakedDirectory]
+// down to entry 1; entry 0, the installer's folder, stays for the installer.
+void DeleteInstalledFiles(UninstallContext& c, const RemovalScope& scope);
+
+// What is still there after the deletion. A logged file outside the scope
+// was never touched and is never scheduled.
+struct Leftovers {
+  std::vector<std::string> removable;
+  std::vector<std::string> outside;
+  // The length of the list text: each path and its line end.
+  size_t Length() const;
+};
+Leftovers FindLeftovers(UninstallContext& c, const RemovalScope& scope);
+
+// The message for the leftovers: the restart heading over what is scheduled
+// (or the not-deleted heading), then the outside entries under the
+// not-deleted heading.
+std::string LeftoverMessage(const Leftovers& left, bool atRestart, bool japanese);
+
+// "\delus.bat": deletes the installer until it is gone, removes its folder
+// and itself. nullopt when a path cannot be written so that cmd takes it
+// literally.
+std::optional<std::string> SelfRemovalBatch(const std::string& installer);
+
+}  // namespace setup
