@@ -422,6 +422,9 @@ void MainDialog::UninstallSequence() {
   RunActions(desktop_, sys_, script_, "Erase");
   ShellContext shell{script_, fs_, sys_, desktop_, registry_};
   RemoveEarlierMenu(shell, Script(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini")));
+  // The earlier-menu removal leaves sub-folders for a version-up to reuse;
+  // an uninstall takes them and the group too.
+  RemoveMenuEntries(shell);
   HideAndPause(IDC_MENU);
   RemoveFolderShortcut(shell, "Desktop");
   HideAndPause(IDC_DESKTOP);
@@ -522,8 +525,13 @@ int RunMainDialog(const StartContext& context) {
     WinFileSystem fs;
     WinSystem sys;
     if (pending) {
+      // The closed dialog has posted the quit message, which would end the
+      // question's box at once; it is posted again afterwards.
+      MSG quit;
+      const bool quitting = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
       AskRestart(Msg::RestartAfterDelete, Script(fs, context.scriptPath).ReadString("Setup", "Name"),
                  sys.Japanese());
+      if (quitting) PostQuitMessage(static_cast<int>(quit.wParam));
     } else {
       WinDesktop().RecycleFile(context.scriptPath);
       StartSecondProcess(context.programPath, "remove", SW_SHOWNORMAL);
