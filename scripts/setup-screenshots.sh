@@ -158,4 +158,30 @@ Make3=%root%\\nothere.exe
   LC_ALL=$locale "$wine" "$driver" link "$programs\\$name\\$name.lnk" >"$out/setup-shortcut-$lang.txt"
   echo "$out/setup-shortcut-$lang.txt"
   rm -rf "$WINEPREFIX/drive_c/Sample"
+
+  # The uninstall's leftover list: a file of the user's keeps the install folder.
+  package "[Setup]
+Name=$name
+Auto=1
+[Root]
+Name=Sample
+[CopyFile]
+0=a.txt
+[Del]
+Auto=1
+ShowError=1
+" "$locale"
+  (cd "$pkg" && LC_ALL=$locale "$wine" Setup.exe)
+  printf 'mine' >"$WINEPREFIX/drive_c/Sample/notes.txt"
+  (cd "$WINEPREFIX/drive_c/Sample" && LC_ALL=$locale "$wine" Setup.exe uninstall) &
+  setup=$!
+  if [ "$lang" = ja ]; then caption='ファイル・フォルダの削除'; else caption='Delete files and folders'; fi
+  for ((try = 0; try < 30; try++)); do
+    for text in 100 65535; do LC_ALL=$locale "$wine" "$driver" wait "$caption" $text 1 && break 2; done
+  done
+  shoot "$locale" "$caption" $text "setup-leftovers-$lang"
+  LC_ALL=$locale "$wine" "$driver" click "$caption" $text 1
+  wait "$setup" || true
+  sleep 8  # the second process removes the installer
+  rm -rf "$WINEPREFIX/drive_c/Sample"
 done
