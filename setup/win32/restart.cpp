@@ -88,6 +88,9 @@ int RunRemoveInstance(const std::string& programPath) {
   Sleep(5000);
   WinFileSystem fs;
   WinSystem sys;
+  // The uninstall sends its script away before it starts this process; a
+  // script still beside the program means this is no finished uninstall.
+  if (fs.FileExists(JoinPath(ParentOf(programPath), "Setup.ini"))) return 0;
   auto text = SelfRemovalBatch(programPath);
   auto bytes = text ? OemBytes(*text) : std::nullopt;
   const std::string drive = CurrentFolder().substr(0, 2);

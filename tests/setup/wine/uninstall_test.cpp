@@ -241,12 +241,15 @@ TEST_F(LeftoverTest, WithRebootTheInstallerGoesAtTheNextStartAndTheUserFileStays
   EXPECT_EQ(Uninstall("Reboot=1\n"), "These will delete after reboot.\\n\\nC:\\\\Program Files\\\\KelGone\\n");
   std::string question = MessageText(Dump("Kel Gone", IDNO, 60));
   EXPECT_EQ(question, "Some files will delete\\nafter reboot.\\n\\nReboot now?");
+  // Read while the question holds the session open: Wine carries the
+  // deletions out when its next session starts.
+  auto pending = RegQuery("HKLM\\System\\CurrentControlSet\\Control\\Session Manager", "PendingFileRenameOperations");
+  EXPECT_TRUE(pending);
+  for (const char* name : {"Setup.exe", "Setup.ini"})
+    EXPECT_NE(pending.value_or("").find(In(name)), std::string::npos) << pending.value_or("");
+  EXPECT_TRUE(Exists(In("Setup.exe")));
   ASSERT_TRUE(Click("Kel Gone", IDNO, IDNO));
   ASSERT_TRUE(WaitSetup(60));
-  auto pending = RegQuery("HKLM\\System\\CurrentControlSet\\Control\\Session Manager", "PendingFileRenameOperations");
-  ASSERT_TRUE(pending);
-  for (const char* name : {"Setup.exe", "Setup.ini"}) EXPECT_NE(pending->find(In(name)), std::string::npos) << *pending;
-  EXPECT_TRUE(Exists(In("Setup.exe")));
 
   StopWine();
   ASSERT_EQ(Wine({"wineboot", "-r"}).status, 0);
@@ -298,6 +301,28 @@ TEST_F(UninstallTest, FolderWithBlanksAndAmpersandGoesWholeAndNothingBesideIt) {
   EXPECT_TRUE(added.empty()) << *added.begin();
   EXPECT_TRUE(lost.empty()) << *lost.begin();
   EXPECT_EQ(ReadFile(neighbour + "\\Setup.exe"), "not ours");
+}
+
+TEST_F(UninstallTest, AFolderCmdWouldNotTakeLiterallyIsLeftToTheNextStart) {
+  const std::string folder = "C:\\Kel!Gone!";
+  Install(Replaced(kProduct, {{"Name=%programs%\\KelGone\n", "Name=Kel!Gone!\n"}}));
+  ASSERT_TRUE(Exists(folder + "\\Setup.exe"));
+  // A package folder is no finished uninstall: "remove" there deletes nothing.
+  StartSetup("remove");
+  StartSetup("uninstall", folder);
+  ASSERT_TRUE(WaitSetup(90));
+  // A batch file would have removed it within a few seconds, as in the tests above.
+  std::this_thread::sleep_for(std::chrono::seconds(12));
+  EXPECT_TRUE(Exists("C:\\pkg\\Setup.exe"));
+  EXPECT_TRUE(Exists(folder + "\\Setup.exe"));
+  EXPECT_FALSE(Exists("C:\\delus.bat"));
+
+  // Wine carries out the scheduled deletions when its next session starts.
+  StopWine();
+  ASSERT_EQ(Wine({"wineboot", "-r"}).status, 0);
+  StopWine();
+  EXPECT_FALSE(Exists(folder));
+  EXPECT_TRUE(Exists("C:\\pkg\\Setup.exe"));
 }
 
 }  // namespace
