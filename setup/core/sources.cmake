@@ -16,4 +16,5 @@ set(SETUP_CORE_FILES
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell_integration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_items.cpp
 )
