@@ -86,6 +86,25 @@ std::string BitmapFile(int w, int h, Rgb c, int bits) {
   return f + pixels;
 }
 
+// An enhanced metafile of one filled rectangle over its whole 10 x 10 frame.
+std::string MetafileOfBox(Rgb c) {
+  std::string f;
+  auto le32 = [&f](uint32_t v) {
+    for (int i = 0; i < 4; ++i) f += char(v >> (8 * i) & 0xFF);
+  };
+  // Header: bounds, frame (0.01 mm; one pixel is one millimetre below),
+  // signature, version, bytes, records, handles, reserved, description,
+  // palette, device size in pixels and in millimetres.
+  for (uint32_t v : {1u, 88u, 0u, 0u, 9u, 9u, 0u, 0u, 1000u, 1000u, 0x464D4520u, 0x10000u, 168u, 5u, 2u,
+                     0u, 0u, 0u, 100u, 100u, 100u, 100u})
+    le32(v);
+  for (uint32_t v : {39u, 24u, 1u, 0u, uint32_t(c.r | c.g << 8 | c.b << 16), 0u}) le32(v);  // solid brush
+  for (uint32_t v : {37u, 12u, 1u}) le32(v);                                              // selected
+  for (uint32_t v : {43u, 24u, 0u, 0u, 10u, 10u}) le32(v);                                // rectangle
+  for (uint32_t v : {14u, 20u, 0u, 16u, 20u}) le32(v);                                    // end
+  return f;
+}
+
 class PagesTest : public WineTest {
  protected:
   // A screenshot of the window, kept under SETUP_TEST_SHOTS when that is set.
@@ -127,12 +146,16 @@ TEST_F(PagesTest, BackgroundScreenIsPaintedBehindTheDialog) {
               "6=rect,700,100\n"
               "7=bitmap,%root%palette.bmp\n"
               "8=bitmap,broken.bmp\n"
-              "9=page,end\n"
-              "10=mode,page\n"
-              "11=fill,255,255,255\n",
+              "9=mode,rect\n"
+              "10=rect,300,500,400,600\n"
+              "11=meta,box.emf\n"
+              "12=page,end\n"
+              "13=mode,page\n"
+              "14=fill,255,255,255\n",
               {{"green.bmp", BitmapFile(16, 16, {0, 200, 0}, 24)},
                {"palette.bmp", BitmapFile(16, 16, {0, 0, 160}, 8)},
-               {"broken.bmp", BitmapFile(16, 16, {255, 255, 0}, 24).substr(0, 300)}});
+               {"broken.bmp", BitmapFile(16, 16, {255, 255, 0}, 24).substr(0, 300)},
+               {"box.emf", MetafileOfBox({200, 200, 0})}});
   StartSetup();
   ASSERT_TRUE(WaitWindow("Test App", IDC_FOLDER, 60));
   Shot screen = Screenshot("", 0, "11-background");
@@ -149,6 +172,10 @@ TEST_F(PagesTest, BackgroundScreenIsPaintedBehindTheDialog) {
   EXPECT_EQ(screen.At(115, 115), (Rgb{0, 200, 0}));
   EXPECT_EQ(screen.At(116, 116), (Rgb{255, 0, 0}));
   EXPECT_EQ(screen.At(707, 107), (Rgb{0, 0, 160}));
+  // The metafile stretched into its rectangle.
+  EXPECT_EQ(screen.At(350, 550), (Rgb{200, 200, 0}));
+  EXPECT_EQ(screen.At(320, 590), (Rgb{200, 200, 0}));
+  EXPECT_EQ(screen.At(290, 550), (Rgb{255, 0, 0}));
   // The dialog stands in front of the background.
   Shot dialog = Screenshot("Test App", IDC_FOLDER, "11-background-dialog");
   EXPECT_NE(Middle(dialog), (Rgb{255, 0, 0}));
@@ -213,6 +240,30 @@ TEST_F(PagesTest, PaintedReadmeIsWalkedByItsButtons) {
   }
   // A button naming a page that does not exist ends the readme; the main dialog goes on.
   ASSERT_TRUE(Click("Test App", IDC_END_README, IDC_PAGE_BUTTON3));
+  EXPECT_TRUE(Gone("Test App", IDC_END_README));
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDCANCEL));
+  ASSERT_TRUE(WaitSetup(60));
+}
+
+TEST_F(PagesTest, PlainReadmeFillsTheWindowAndEnterClosesIt) {
+  MakePackage("[Setup]\nName=Test App\n[Root]\nName=TestApp\n[Check]\nDesktop=1\n"
+              "[Readme]\nFile=notes.txt\nDone=1\n",
+              {{"notes.txt", "line one\nline two\n"}});
+  StartSetup();
+  ASSERT_TRUE(WaitWindow("Test App", IDC_FOLDER, 60));
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDC_README));
+  std::string dump = Dump("Test App", IDC_END_README, 30);
+  ASSERT_FALSE(dump.empty());
+  // No [Root] Named yet: the name is taken as written, relative to the package folder.
+  EXPECT_EQ(TextOf(dump, IDC_README_TEXT), "line one\\r\\nline two\\r\\n");
+  const std::string edit = ControlLine(dump, IDC_README_TEXT);
+  EXPECT_EQ(IntField(edit, "x"), 0);
+  EXPECT_EQ(IntField(edit, "y"), 0);
+  EXPECT_EQ(IntField(edit, "w"), IntField(dump, "client_w"));
+  EXPECT_EQ(IntField(edit, "h"), IntField(dump, "client_h"));
+  for (int id : {IDC_PAGE_BUTTON1, IDC_PAGE_BUTTON2, IDC_PAGE_BUTTON3, IDC_END_README})
+    EXPECT_FALSE(Visible(dump, id)) << id;
+  ASSERT_TRUE(Key("Test App", IDC_END_README, kVkReturn));
   EXPECT_TRUE(Gone("Test App", IDC_END_README));
   ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDCANCEL));
   ASSERT_TRUE(WaitSetup(60));
