@@ -17,6 +17,9 @@ constexpr size_t kItemLimit = 259;
 constexpr int kMaxBands = 4096;
 // A bitmap larger than this is no picture a script would ship.
 constexpr int64_t kMaxBitmapSide = 32768;
+// Far beyond any screen, and small enough that sums of coordinates and
+// sizes stay inside an int.
+constexpr int kCoordinateLimit = 1 << 24;
 
 uint32_t Le32(std::string_view b, size_t at) {
   return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
@@ -274,7 +277,7 @@ std::optional<PageItem> ParsePageItem(std::string_view line) {
 
 int PageValue(std::string_view text, int edge) {
   std::string t = Trim(text);
-  if (t.empty() || t[0] != '%') return LeadingNumber(t).value_or(0);
+  if (t.empty() || t[0] != '%') return std::clamp(LeadingNumber(t).value_or(0), -kCoordinateLimit, kCoordinateLimit);
   // Exact decimal arithmetic, so 50 per cent of an odd edge truncates as written.
   size_t i = 1;
   bool negative = i < t.size() && t[i] == '-';
@@ -292,7 +295,7 @@ int PageValue(std::string_view text, int edge) {
     if (fraction) denominator *= 10;
   }
   int64_t v = int64_t(edge) * numerator / denominator;
-  v = std::clamp<int64_t>(negative ? -v : v, INT_MIN, INT_MAX);
+  v = std::clamp<int64_t>(negative ? -v : v, -kCoordinateLimit, kCoordinateLimit);
   return static_cast<int>(v);
 }
 

@@ -122,6 +122,8 @@ TEST(PageItems, Values) {
       {"12", 1024, 12},   {"-7", 1024, -7},     {"%50", 1024, 512},   {"%50", 1023, 511},
       {"%100", 768, 768}, {"%33.3", 1000, 333}, {"%12.5", 100, 12},   {"%-50", 1023, -511},
       {"abc", 99, 0},     {"%", 500, 0},        {"%0.05", 10000, 5},
+      // Out of all reason: held where sums of coordinates cannot overflow.
+      {"2147483647", 9, 1 << 24}, {"-99999999999", 9, -(1 << 24)}, {"%99999999999", 1024, 1 << 24},
   };
   for (const auto& c : cases) EXPECT_EQ(PageValue(c.text, c.edge), c.value) << c.text << " of " << c.edge;
 }
