@@ -33,6 +33,9 @@ Pair Lookup(Msg msg) {
     case Msg::FailureListTitle:
       return {"以下のファイルはコピーできませんでした", "Could not copy these..."};
     case Msg::FailureListContinue: return {"継続(&C)", "&Continue"};
+    case Msg::ReadmeAgree: return {"(&A) 同意します", "I &agree."};
+    case Msg::ReadmeDecline: return {"(&C) 中止", "&Cancel"};
+    case Msg::ReadmeEnd: return {"説明終了(&E)", "&End readme"};
     case Msg::RestartAfterCopy:
       return {"いくつかのファイルは\n再起動後に有効になります\n\n今すぐ再起動しますか？",
               "Some files will be enabled\nafter reboot.\n\nReboot now?"};

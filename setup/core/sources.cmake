@@ -17,4 +17,5 @@ set(SETUP_CORE_FILES
   ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell_integration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uninstall.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_items.cpp
 )

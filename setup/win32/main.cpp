@@ -4,13 +4,17 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <memory>
+
 #include "core/command_line.h"
 #include "core/messages.h"
+#include "core/page_items.h"
 #include "core/script.h"
 #include "core/self_check.h"
 #include "core/resource_ids.h"
 #include "core/text.h"
 #include "win32/main_dialog.h"
+#include "win32/page_surface.h"
 #include "win32/restart.h"
 #include "win32/win_platform.h"
 #include "win32/win_text.h"
@@ -21,12 +25,40 @@ constexpr UINT_PTR kStartTimer = 1;
 constexpr UINT kStartDelayMs = 2000;
 
 setup::win::StartContext g_context;
+std::unique_ptr<setup::win::PagePicture> g_background;
+
+// The [Back] items painted once into a screen-sized picture.
+void PaintBackground(const std::string& scriptPath) {
+  setup::win::WinFileSystem fs;
+  setup::win::WinSystem sys;
+  setup::Script script(fs, scriptPath);
+  if (script.ReadInt("Back", "Do", 0) == 0 || !script.Has("Back", "0")) return;
+  g_background = std::make_unique<setup::win::PagePicture>(GetSystemMetrics(SM_CXSCREEN),
+                                                           GetSystemMetrics(SM_CYSCREEN));
+  setup::win::PaintPicture(*g_background, {fs, sys, script.ReadString("Root", "Named")},
+                           script.ReadList("Back"));
+}
 
 INT_PTR CALLBACK BackgroundProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       SetTimer(window, kStartTimer, kStartDelayMs, nullptr);
+      if (g_background)
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, g_background->Rect().right, g_background->Rect().bottom,
+                     SWP_SHOWWINDOW);
       return TRUE;
+    case WM_ERASEBKGND:
+      if (!g_background) break;
+      SetWindowLongPtrW(window, DWLP_MSGRESULT, 1);
+      return TRUE;
+    case WM_PAINT: {
+      if (!g_background) break;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      g_background->CopyTo(dc, ps.rcPaint);
+      EndPaint(window, &ps);
+      return TRUE;
+    }
     case WM_TIMER:
       if (wParam != kStartTimer) break;
       KillTimer(window, kStartTimer);
@@ -86,6 +118,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
+  PaintBackground(g_context.scriptPath);
   HWND background = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_BACKGROUND), nullptr,
                                        BackgroundProc, 0);
   if (background) {
@@ -97,6 +130,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     }
     DestroyWindow(background);
   }
+  g_background.reset();
   CoUninitialize();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/dialog_layout.h"
 #include "core/install_folder.h"
 #include "core/messages.h"
+#include "core/page_items.h"
 #include "core/resource_ids.h"
 #include "core/registry.h"
 #include "core/script.h"
@@ -18,6 +19,7 @@
 #include "core/uninstall.h"
 #include "core/wininit.h"
 #include "win32/copy_dialogs.h"
+#include "win32/readme_window.h"
 #include "win32/restart.h"
 #include "win32/win_platform.h"
 #include "win32/win_shell.h"
@@ -78,6 +80,7 @@ class MainDialog {
   void EnterInstalledMode();
   void ApplyOptions();
   void OnCommand(int id);
+  bool OpenReadme();
   void BrowseInstallFolder();
   void BrowseMenuFolder();
   void InstallSequence();
@@ -175,9 +178,17 @@ void MainDialog::OnInit() {
   StartFirstGo(desktop_, ParentOf(context_.programPath),
                setupMode_ == 1 ? "Uninstall" : versionUp_ ? "VersionUp" : "Install");
 
-  // The readme window comes with the painted pages; until then its button stays hidden.
-  Show(IDC_README, false);
-  if (script_.ReadInt("Go", "Agree", 0) != 0) script_.Write("Readme", "Done", "1");
+  const int readmeDone = script_.ReadInt("Readme", "Done", 0);
+  Show(IDC_README, readmeDone != 0 && ReadmeAvailable(fs_, sys_, script_, pageId_));
+  if (readmeDone == 2 && script_.ReadInt("Setup", "Auto", 0) == 0 && !context_.commandLine.uninstallWord &&
+      !OpenReadme()) {
+    EndDialog(dialog_, 0);
+    return;
+  }
+  if (script_.ReadInt("Go", "Agree", 0) != 0) {
+    script_.Write("Readme", "Done", "1");
+    Show(IDC_README, false);
+  }
 
   ApplyOptions();
   if (checkUninstall_) {
@@ -290,6 +301,9 @@ void MainDialog::OnCommand(int id) {
     case IDC_BROWSE_FOLDER:
       BrowseInstallFolder();
       break;
+    case IDC_README:
+      if (!running_ && !OpenReadme()) EndDialog(dialog_, 0);
+      break;
     case IDC_BROWSE_MENU:
       BrowseMenuFolder();
       break;
@@ -322,6 +336,15 @@ void MainDialog::OnCommand(int id) {
       break;
     }
   }
+}
+
+// False when the agreement was declined.
+bool MainDialog::OpenReadme() {
+  if (!ReadmeAvailable(fs_, sys_, script_, pageId_)) return true;
+  if (smallIcon_) SendMessageW(dialog_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(smallIcon_));
+  int result = RunReadmeWindow(dialog_, script_, pageId_);
+  if (largeIcon_) SendMessageW(dialog_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
+  return result != 0;
 }
 
 int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data) {

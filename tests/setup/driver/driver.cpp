@@ -8,6 +8,7 @@
 //   setup_driver dump  TITLE ID [SECONDS]   the window and every control, one line each
 //   setup_driver set   TITLE ID TEXT        set the text of control ID
 //   setup_driver shot  TITLE ID FILE.bmp    the window as it is on the screen, 24-bit
+//   setup_driver key   TITLE ID VK          press and release a virtual key (decimal) where the window's focus is
 //   setup_driver hold  PATH RELEASE         keep PATH open, unshared, until RELEASE exists
 //   setup_driver link  PATH.lnk             a shortcut's properties, read through the shell's link object
 //                                           (the show command from the file's header)
@@ -267,7 +268,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 4) return 3;
   std::wstring title = argv[2];
   int id = _wtoi(argv[3]);
-  int timeoutArg = command == L"click" || command == L"shot" || command == L"set" ? 5 : 4;
+  int timeoutArg = command == L"click" || command == L"shot" || command == L"set" || command == L"key" ? 5 : 4;
   double seconds = argc > timeoutArg ? _wtof(argv[timeoutArg]) : 30;
 
   if (command == L"gone") {
@@ -291,6 +292,18 @@ int wmain(int argc, wchar_t** argv) {
                                SMTO_ABORTIFHUNG, 5000, &r) ? 0 : 1;
   }
   if (command == L"shot" && argc >= 5) return Shot(window, argv[4]) ? 0 : 1;
+  if (command == L"key" && argc >= 5) {
+    GUITHREADINFO info{sizeof info};
+    HWND control = window;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus &&
+        (info.hwndFocus == window || IsChild(window, info.hwndFocus)))
+      control = info.hwndFocus;
+    UINT vk = _wtoi(argv[4]);
+    LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(control, WM_KEYDOWN, vk, scan | 1);
+    PostMessageW(control, WM_KEYUP, vk, scan | 1 | (3u << 30));
+    return 0;
+  }
   if (command == L"click" && argc >= 5) {
     HWND button = GetDlgItem(window, _wtoi(argv[4]));
     if (!button) return 3;
