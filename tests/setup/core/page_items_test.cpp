@@ -5,12 +5,14 @@
 #include "core/fake_platform.h"
 #include "core/page_items.h"
 #include "core/script.h"
+#include "bitmap_file.h"
 
 namespace setup {
 namespace {
 
 using testing::FakeFileSystem;
 using testing::FakeSystem;
+using testing::BitmapFile;
 
 std::string R(const PageRect& r) {
   std::ostringstream s;
@@ -55,27 +57,6 @@ class RecordingSurface : public PageSurface {
     calls.push_back("meta " + bytes + " " + R(r));
   }
 };
-
-// A bottom-up 24-bit bitmap file of w x h black pixels.
-std::string BitmapFile(int w, int h, int bits = 24) {
-  auto le32 = [](std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += char(v >> (8 * i) & 0xFF);
-  };
-  int table = bits == 24 ? 0 : (1 << bits) * 4;
-  int stride = ((w * bits + 31) / 32) * 4;
-  std::string f = "BM";
-  le32(f, 54 + table + stride * h);
-  le32(f, 0);
-  le32(f, 54 + table);
-  le32(f, 40);
-  le32(f, w);
-  le32(f, h);
-  f += std::string("\x01\x00", 2) + char(bits) + '\0';
-  le32(f, 0);
-  for (int i = 0; i < 5; ++i) le32(f, 0);
-  f += std::string(table + stride * h, '\0');
-  return f;
-}
 
 struct PainterFixture : ::testing::Test {
   FakeFileSystem fs;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bitmap_file.h"
 #include "core/resource_ids.h"
 #include "wine/wine_harness.h"
 
@@ -52,38 +53,8 @@ class Shot {
   int width_ = 0, height_ = 0;
 };
 
-// A w x h bitmap file of one colour: 24-bit, or 8-bit with that colour as
-// palette entry 0.
 std::string BitmapFile(int w, int h, Rgb c, int bits) {
-  auto le32 = [](std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += char(v >> (8 * i) & 0xFF);
-  };
-  const int table = bits == 24 ? 0 : 256 * 4;
-  const int stride = ((w * bits + 31) / 32) * 4;
-  std::string f = "BM";
-  le32(f, 54 + table + stride * h);
-  le32(f, 0);
-  le32(f, 54 + table);
-  le32(f, 40);
-  le32(f, w);
-  le32(f, h);
-  f += std::string("\x01\x00", 2) + char(bits) + '\0';
-  for (int i = 0; i < 6; ++i) le32(f, 0);
-  std::string pixels(stride * h, '\0');
-  if (bits == 24) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        pixels[y * stride + x * 3] = char(c.b);
-        pixels[y * stride + x * 3 + 1] = char(c.g);
-        pixels[y * stride + x * 3 + 2] = char(c.r);
-      }
-  } else {
-    std::string palette(table, '\0');
-    palette[0] = char(c.b), palette[1] = char(c.g), palette[2] = char(c.r);
-    palette[4] = char(0xFF), palette[5] = char(0xFF), palette[6] = char(0xFF);  // entry 1 white, unused
-    f += palette;
-  }
-  return f + pixels;
+  return testing::BitmapFile(w, h, bits, uint8_t(c.r), uint8_t(c.g), uint8_t(c.b));
 }
 
 // An enhanced metafile of one filled rectangle over its whole 10 x 10 frame.
