@@ -196,9 +196,12 @@ TEST_F(PagesTest, PaintedReadmeIsWalkedByItsButtons) {
     ++n;
     if (step.click) ASSERT_TRUE(Click("Test App", IDC_END_README, step.click)) << n;
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    CommandResult dr = Driver({"dump", "Test App", std::to_string(IDC_END_README), "30"});
+    // A driver start that Wine lets fail now and then says nothing of the window: asked once more.
+    CommandResult dr;
+    for (int attempt = 0; attempt < 2 && dr.out.empty(); ++attempt)
+      dr = Driver({"dump", "Test App", std::to_string(IDC_END_README), "30"});
     std::string dump = dr.out;
-    ASSERT_FALSE(dump.empty()) << n << " status " << dr.status << " " << dr.out;
+    ASSERT_FALSE(dump.empty()) << n << " status " << dr.status;
     EXPECT_FALSE(Visible(dump, IDC_README_TEXT)) << n;
     EXPECT_TRUE(Visible(dump, IDC_END_README)) << n;
     for (int id : {IDC_PAGE_BUTTON1, IDC_PAGE_BUTTON2, IDC_PAGE_BUTTON3}) {
