@@ -17,13 +17,6 @@ std::string Package(int question, int reboot) {
 
 const std::map<std::string, std::string> kFiles = {{"a.txt", "new a"}, {"b.txt", "new b"}};
 
-// Text of the message in a message box dump (its static control).
-std::string MessageText(const std::string& dump) {
-  std::string line = ControlLine(dump, 0xFFFF);
-  if (line.empty()) line = ControlLine(dump, 100);
-  return Field(line, "text");
-}
-
 class CopyFailureTest : public WineTest {
  protected:
   void InstallOver(int question, int reboot, std::vector<std::string> held) {

@@ -23,7 +23,6 @@ class DialogTest : public WineTest {
   }
 };
 
-bool Visible(const std::string& dump, int id) { return Field(ControlLine(dump, id), "visible") == "1"; }
 int Y(const std::string& dump, int id) { return IntField(ControlLine(dump, id), "y"); }
 int Height(const std::string& dump) { return IntField(dump, "h"); }
 

@@ -94,15 +94,11 @@ class PagesTest : public WineTest {
   }
   // The colour in the middle of the window's client area.
   Rgb Middle(const Shot& shot) { return shot.At(shot.Width() / 2, shot.Height() / 2); }
-  bool Gone(const std::string& title, int id, int seconds = 15) {
-    return Driver({"gone", title, std::to_string(id), std::to_string(seconds)}).status == 0;
-  }
   bool Key(const std::string& title, int id, int vk) {
     return Driver({"key", title, std::to_string(id), std::to_string(vk)}).status == 0;
   }
 };
 
-bool Visible(const std::string& dump, int id) { return Field(ControlLine(dump, id), "visible") == "1"; }
 std::string TextOf(const std::string& dump, int id) { return Field(ControlLine(dump, id), "text"); }
 
 TEST_F(PagesTest, BackgroundScreenIsPaintedBehindTheDialog) {

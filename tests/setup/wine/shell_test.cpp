@@ -15,13 +15,6 @@ constexpr char kInstalled[] = "C:\\Program Files\\KelTest\\Setup.ini";
 
 std::string In(const std::string& name) { return std::string(kFolder) + "\\" + name; }
 
-std::string Binary(const std::string& name) {
-  std::ifstream in(WindowsBinary(name), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 const char kEverySection[] =
     "[Setup]\n"
     "Name=Kel Test\n"
@@ -129,10 +122,10 @@ class ShellTest : public WineTest {
     return p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24;
   }
   void MakeFullPackage(const std::string& script = kEverySection) {
-    MakePackage(script, {{"rec.exe", Binary("setup_recorder.exe")},
-                                {"marker.dll", Binary("setup_marker.dll")},
-                                {"plain.dll", Binary("setup_plain.dll")},
-                                {"tools\\FirstGo.exe", Binary("setup_recorder.exe")},
+    MakePackage(script, {{"rec.exe", WindowsBinaryBytes("setup_recorder.exe")},
+                                {"marker.dll", WindowsBinaryBytes("setup_marker.dll")},
+                                {"plain.dll", WindowsBinaryBytes("setup_plain.dll")},
+                                {"tools\\FirstGo.exe", WindowsBinaryBytes("setup_recorder.exe")},
                                 {"blob.bin", std::string("\x01\x00\xfe", 3)},
                                 {"note.txt", "note text"}});
   }
@@ -289,7 +282,7 @@ TEST_F(ShellTest, LastGoWithOnlyRunOnceEntriesLeavesNoGroup) {
   MakePackage("[Setup]\nName=Kel Once\nAuto=1\n[Root]\nName=KelOnce\n[CopyFile]\n0=rec.exe\n[Check]\nMenu=3\n"
               "[Menu]\nName=Kel Once\n[Menu0]\nName=$Welcome\nPath=rec.exe\nArg=welcome\n"
               "[Menu1]\nName=$Register\nPath=rec.exe\nArg=register\n[LastGo]\n0=$Welcome\n1=$Register\n",
-              {{"rec.exe", Binary("setup_recorder.exe")}});
+              {{"rec.exe", WindowsBinaryBytes("setup_recorder.exe")}});
   StartSetup();
   ASSERT_TRUE(WaitSetup(120));
   EXPECT_EQ(Recorded("C:\\KelOnce\\rec.exe", 2),
@@ -355,7 +348,7 @@ class ActionFailureTest : public ShellTest {
 
   void Run(const FailureTexts& t, bool japanese) {
     MakePackage(japanese ? Utf8ToCp932(kFailing) : std::string(kFailing),
-                {{"plain.dll", Binary("setup_plain.dll")}});
+                {{"plain.dll", WindowsBinaryBytes("setup_plain.dll")}});
     StartSetup();
     const std::string program = "C:\\KelFail\\nothere.exe";
     int id = 0;

@@ -20,19 +20,6 @@ constexpr char kFolder[] = "C:\\Program Files\\KelGone";
 
 std::string In(const std::string& name) { return std::string(kFolder) + "\\" + name; }
 
-std::string Binary(const std::string& name) {
-  std::ifstream in(WindowsBinary(name), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string MessageText(const std::string& dump) {
-  std::string line = ControlLine(dump, 0xFFFF);
-  if (line.empty()) line = ControlLine(dump, 100);
-  return Field(line, "text");
-}
-
 const char kProduct[] =
     "[Setup]\n"
     "Name=Kel Gone\n"
@@ -127,8 +114,8 @@ class UninstallTest : public WineTest {
     fs::create_directories(prefix_ + "/xdg");
   }
   void Install(const std::string& script = kProduct) {
-    MakePackage(script, {{"kel.exe", Binary("setup_recorder.exe")},
-                         {"marker.dll", Binary("setup_marker.dll")},
+    MakePackage(script, {{"kel.exe", WindowsBinaryBytes("setup_recorder.exe")},
+                         {"marker.dll", WindowsBinaryBytes("setup_marker.dll")},
                          {"data\\top.txt", "top"},
                          {"data\\maps\\deep.dat", "deep"}});
     StartSetup();

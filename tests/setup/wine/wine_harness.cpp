@@ -207,6 +207,13 @@ std::string WithCrLf(const std::string& text) {
 
 std::string WindowsBinary(const std::string& name) { return Host().binaries + "/" + name; }
 
+std::string WindowsBinaryBytes(const std::string& name) {
+  std::ifstream in(WindowsBinary(name), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 void StartDisplay() {
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -380,6 +387,10 @@ bool WineTest::Click(const std::string& title, int id, int button, int seconds) 
              .status == 0;
 }
 
+bool WineTest::Gone(const std::string& title, int id, int seconds) {
+  return Driver({"gone", title, std::to_string(id), std::to_string(seconds)}).status == 0;
+}
+
 bool WineTest::WaitWindow(const std::string& title, int id, int seconds) {
   return Driver({"wait", title, std::to_string(id), std::to_string(seconds)}).status == 0;
 }
@@ -501,6 +512,14 @@ std::string Field(const std::string& line, const std::string& name) {
 
 int IntField(const std::string& line, const std::string& name) {
   return std::atoi(Field(line, name).c_str());
+}
+
+bool Visible(const std::string& dump, int id) { return Field(ControlLine(dump, id), "visible") == "1"; }
+
+std::string MessageText(const std::string& dump) {
+  std::string line = ControlLine(dump, 0xFFFF);
+  if (line.empty()) line = ControlLine(dump, 100);
+  return Field(line, "text");
 }
 
 }  // namespace setup::wine

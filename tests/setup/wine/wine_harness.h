@@ -25,6 +25,8 @@ struct CommandResult {
 // 32-bit code, else the 64-bit one in a 64-bit prefix. Full path of a file
 // of that build ("setup.exe", "setup_driver.exe" ...).
 std::string WindowsBinary(const std::string& name);
+// The bytes of such a file.
+std::string WindowsBinaryBytes(const std::string& name);
 
 // The display and template shared by all tests of this process.
 void StartDisplay();
@@ -64,6 +66,8 @@ class WineTest : public ::testing::Test {
   std::string Dump(const std::string& title, int id, int seconds = 30);
   bool Click(const std::string& title, int id, int button, int seconds = 30);
   bool WaitWindow(const std::string& title, int id, int seconds = 30);
+  // True once no such window is left.
+  bool Gone(const std::string& title, int id, int seconds = 15);
 
   // Holds a file open, unshared, from a Windows process until Release.
   void Hold(const std::string& windowsPath);
@@ -107,5 +111,8 @@ std::string ControlLine(const std::string& dump, int id);
 // A field ("visible", "y", "text" ...) of a dump line.
 std::string Field(const std::string& line, const std::string& name);
 int IntField(const std::string& line, const std::string& name);
+bool Visible(const std::string& dump, int id);
+// Text of the message in a message box dump (its static control).
+std::string MessageText(const std::string& dump);
 
 }  // namespace setup::wine
