@@ -312,12 +312,7 @@ void PagePainter(PageSurface& surface, const PageRect& page, const PageFiles& fi
 namespace {
 
 int ButtonTarget(std::string_view text) {
-  std::string t = Trim(text);
-  if (StartsWithNoCase(t, "install")) return kPageInstall;
-  if (StartsWithNoCase(t, "versionup")) return kPageVersionUp;
-  if (StartsWithNoCase(t, "uninstall")) return kPageUninstall;
-  if (StartsWithNoCase(t, "none")) return kPageNone;
-  return LeadingNumber(t).value_or(0);
+  return PageWord(text, true).value_or(LeadingNumber(Trim(text)).value_or(0));
 }
 
 bool IsPageItem(const std::string& line, std::string* text) {
@@ -334,9 +329,7 @@ std::optional<PageSelection> SelectPage(std::span<const std::string> items, int 
     std::string text;
     if (!IsPageItem(items[i], &text)) continue;
     std::string t = Trim(text);
-    bool word = EqualsNoCase(t, "install") || EqualsNoCase(t, "versionup") || EqualsNoCase(t, "uninstall") ||
-                EqualsNoCase(t, "none");
-    if (!word && !LeadingNumber(t)) continue;
+    if (!PageWord(t) && !LeadingNumber(t)) continue;
     if (ParsePageId(t) != target) continue;
     PageSelection selection;
     selection.firstItem = i + 1;

@@ -19,13 +19,17 @@ std::optional<int> LeadingNumber(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-int ParsePageId(std::string_view text) {
+std::optional<int> PageWord(std::string_view text, bool byBeginning) {
+  static const std::pair<const char*, int> kWords[] = {
+      {"install", kPageInstall}, {"versionup", kPageVersionUp}, {"uninstall", kPageUninstall}, {"none", kPageNone}};
   std::string t = Trim(text);
-  if (EqualsNoCase(t, "install")) return kPageInstall;
-  if (EqualsNoCase(t, "versionup")) return kPageVersionUp;
-  if (EqualsNoCase(t, "uninstall")) return kPageUninstall;
-  if (EqualsNoCase(t, "none")) return kPageNone;
-  return LeadingNumber(t).value_or(0);
+  for (const auto& [word, id] : kWords)
+    if (byBeginning ? StartsWithNoCase(t, word) : EqualsNoCase(t, word)) return id;
+  return std::nullopt;
+}
+
+int ParsePageId(std::string_view text) {
+  return PageWord(text).value_or(LeadingNumber(Trim(text)).value_or(0));
 }
 
 DecodedScript DecodeScript(FileSystem& fs, const std::string& bytes) {

@@ -18,6 +18,9 @@ inline constexpr size_t kStringLimit = 259;
 enum class OptionState { NotOffered = 0, Unchecked = 1, Checked = 2, Applied = 3 };
 
 // Page numbers of the readme: the four words or a decimal number.
+// The id a page word names ("install", "versionup", "uninstall", "none"),
+// compared whole or, for button targets, by its beginning.
+std::optional<int> PageWord(std::string_view text, bool byBeginning = false);
 int ParsePageId(std::string_view text);
 inline constexpr int kPageInstall = -1;
 inline constexpr int kPageVersionUp = -2;
