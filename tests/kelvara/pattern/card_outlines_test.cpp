@@ -172,7 +172,7 @@ TEST(CardOutlines, EveryCardOfTheFujiPatternFromTheBatchCommand)
     const QString svgDir = dir.filePath(QStringLiteral("svg"));
     const ProcessRun run = RunProcess(QStringLiteral(KELVARA_BINARY),
                                {"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
-                                "--last", "--name", "富士", "--svg", svgDir, QStringLiteral(KELVARA_SAMPLE_DATA "/mem/533805.mem")
+                                "--last", "--name", "富士", "--outline", "pixel", "--svg", svgDir, QStringLiteral(KELVARA_SAMPLE_DATA "/mem/533805.mem")
                                                                                   .prepend(QStringLiteral("0:"))});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
