@@ -11,6 +11,7 @@
 #include "pattern/pattern_files.h"
 #include "pattern/pattern_making.h"
 #include "pattern/pseudo3d.h"
+#include "pattern/range_elevations.h"
 #include "pattern/range_frame.h"
 #include "pattern/sheets.h"
 #include "ui/bitmap_file.h"
@@ -258,8 +259,9 @@ void BM_SmoothCutAllCards(benchmark::State &state)
     const std::vector<MeshGrid> grids = ReadNine();
     std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
     for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
-    const kit::ElevationField field = RangeElevationField(elevations, kCanvasWidth, kCanvasHeight,
-                                                          DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240));
+    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
+    const kit::ElevationField field =
+        RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
     kit::KitOptions options;
     options.holes = 2;
     const kit::CardSheet sheet{320 * kCardPixelMm, 400 * kCardPixelMm, 32 * kCardPixelMm, "b"};

@@ -5,6 +5,7 @@
 #include "pattern/level_list.h"
 #include "pattern/pattern_files.h"
 #include "pattern/pattern_making.h"
+#include "pattern/range_elevations.h"
 #include "pattern/range_frame.h"
 #include "pattern/sheets.h"
 #include "ui/bitmap_file.h"
@@ -160,14 +161,17 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
 
     const QImage master = NormalizeMaster(range);
     const PatternRecord record = FixedPatternRecord(o.name, levels, o.mosaic.interval, scale);
+    const kit::ElevationField field = RangeElevationField(mosaic.elevations, kCanvasWidth, kCanvasHeight, rect, range);
     if (!o.kpm.isEmpty()) {
         if (QString e = SavePatternFiles(app, WithPatternExtension(o.kpm, PatternKind::Master), PatternKind::Master,
                                          master, record);
             !e.isEmpty())
             return fail(e);
+        if (QString e = SaveRangeElevations(app, o.kpm, PatternKind::Master, field); !e.isEmpty()) return fail(e);
     }
     const QString kpx = WithPatternExtension(o.kpx, PatternKind::Expanded);
     if (QString e = SavePatternFiles(app, kpx, PatternKind::Expanded, master, record); !e.isEmpty()) return fail(e);
+    if (QString e = SaveRangeElevations(app, kpx, PatternKind::Expanded, field); !e.isEmpty()) return fail(e);
 
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<PrinterPage> page;
@@ -192,7 +196,6 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
     if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty()) {
-        const kit::ElevationField field = RangeElevationField(mosaic.elevations, kCanvasWidth, kCanvasHeight, rect);
         if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base); !e.isEmpty()) return fail(e);
     }
 

@@ -190,36 +190,6 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     return true;
 }
 
-kit::ElevationField RangeElevationField(const std::vector<float> &mosaic, int mosaicWidth, int mosaicHeight,
-                                        const QRect &range)
-{
-    kit::ElevationField field;
-    field.width = range.width();
-    field.height = range.height();
-    field.values.assign(static_cast<size_t>(field.width) * field.height, NAN);
-    for (int j = 0; j < field.height; ++j) {
-        const int y = range.y() + j;
-        for (int i = 0; i < field.width; ++i) {
-            const int x = range.x() + i;
-            if (x < 0 || y < 0 || x >= mosaicWidth || y >= mosaicHeight) continue;
-            const float v = mosaic[static_cast<size_t>(y) * mosaicWidth + x];
-            // The sea (and a cell without data) has no card.
-            if (v >= 0) field.values[static_cast<size_t>(j) * field.width + i] = v;
-        }
-    }
-    // As NormalizeMaster: a landscape range turned a quarter clockwise, (u, v) going to (H - v, u),
-    // then stretched to the card.
-    const double w = field.width, h = field.height;
-    if (w > h) {
-        const double sx = kPatternWidth / h * kCardPixelMm, sy = kPatternHeight / w * kCardPixelMm;
-        field.toCard = {0, -sx, h * sx, sy, 0, 0};
-    } else {
-        const double sx = kPatternWidth / w * kCardPixelMm, sy = kPatternHeight / h * kCardPixelMm;
-        field.toCard = {sx, 0, 0, 0, sy, 0};
-    }
-    return field;
-}
-
 std::vector<std::vector<kit::Ring>> SmoothCardRings(const kit::ElevationField &field, const PatternRecord &record)
 {
     std::vector<std::vector<kit::Ring>> rings;

@@ -27,12 +27,6 @@ struct CardCutOptions {
 // none of them, false with error set when its value is wrong.
 bool TakeCardCutOption(const QStringList &arguments, int &i, CardCutOptions &options, QString &error);
 
-// The elevations under a range of the 600 x 480 mosaic (metres, NaN where no sheet), one sample per
-// pixel of the range, each standing on the card where the turn and the stretch put its pixel. Sea
-// and cells without data are below every level; so is whatever lies beyond the canvas.
-kit::ElevationField RangeElevationField(const std::vector<float> &mosaic, int mosaicWidth, int mosaicHeight,
-                                        const QRect &range);
-
 // Raw outlines of every card, card 1 first: traced from the elevations, or along the pixel edges
 // of the clean master.
 std::vector<std::vector<kit::Ring>> SmoothCardRings(const kit::ElevationField &field, const PatternRecord &record);

@@ -37,7 +37,7 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
     QProcess batch;
     batch.start(QStringLiteral(KELVARA_BINARY),
                 {"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
-                 dir.filePath(QStringLiteral("map/富士.kpx")), "--svg", batchSvg,
+                 dir.filePath(QStringLiteral("map/富士.kpx")), "--outline", "pixel", "--svg", batchSvg,
                  QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
     ASSERT_TRUE(batch.waitForFinished(120000));
     ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
