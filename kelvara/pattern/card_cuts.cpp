@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSettings>
+#include <QtMath>
 #include <cmath>
 
 namespace kelvara {
@@ -136,6 +138,67 @@ kit::Kit PixelKit(const QImage &cleanMaster, const PatternRecord &record)
     return kit;
 }
 
+} // namespace
+
+kit::Kit CardCutFilesKit(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
+                         const QImage &cleanMaster, const PatternRecord &record)
+{
+    return options.smooth ? CardCutKit(field, cleanMaster, record, options.kit) : PixelKit(cleanMaster, record);
+}
+
+QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm)
+{
+    QImage picture(qCeil(kPatternWidth * kCardPixelMm * pixelsPerMm), qCeil(kPatternHeight * kCardPixelMm * pixelsPerMm),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixelsPerMm, pixelsPerMm);
+    DrawCard(painter, card, 1.0);
+    return picture;
+}
+
+QString CutChoicesPath(const QString &appFolder) { return appFolder + QStringLiteral("cutlines.ini"); }
+
+CutChoices LoadCutChoices(const QString &appFolder)
+{
+    CutChoices c;
+    const QSettings file(CutChoicesPath(appFolder), QSettings::IniFormat);
+    // A value out of its range in a hand-edited file falls back to the default.
+    const auto length = [&](const char *key, double low, double high, double fallback) {
+        bool ok = false;
+        const double v = file.value(QLatin1String(key)).toDouble(&ok);
+        return ok && v >= low && v <= high ? v : fallback;
+    };
+    c.options.smooth = file.value(QStringLiteral("outline"), QStringLiteral("smooth")).toString() != QLatin1String("pixel");
+    c.options.kit.minFeatureMm = length("minFeature", 0, kMaxFeatureMm, c.options.kit.minFeatureMm);
+    c.options.kit.lipMm = length("lip", 0, kMaxLipMm, c.options.kit.lipMm);
+    c.options.kit.labels = file.value(QStringLiteral("labels"), true).toBool();
+    c.options.kit.holes = static_cast<int>(length("holes", 0, kMaxHoles, c.options.kit.holes));
+    c.options.kit.holeDiameterMm = length("holeDiameter", kMinHoleMm, kMaxHoleMm, c.options.kit.holeDiameterMm);
+    c.svg = file.value(QStringLiteral("svg"), true).toBool();
+    c.dxf = file.value(QStringLiteral("dxf"), false).toBool();
+    if (!c.svg && !c.dxf) c.svg = true;
+    return c;
+}
+
+QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
+{
+    QSettings file(CutChoicesPath(appFolder), QSettings::IniFormat);
+    file.setValue(QStringLiteral("outline"), c.options.smooth ? QStringLiteral("smooth") : QStringLiteral("pixel"));
+    file.setValue(QStringLiteral("minFeature"), c.options.kit.minFeatureMm);
+    file.setValue(QStringLiteral("lip"), c.options.kit.lipMm);
+    file.setValue(QStringLiteral("labels"), c.options.kit.labels);
+    file.setValue(QStringLiteral("holes"), c.options.kit.holes);
+    file.setValue(QStringLiteral("holeDiameter"), c.options.kit.holeDiameterMm);
+    file.setValue(QStringLiteral("svg"), c.svg);
+    file.setValue(QStringLiteral("dxf"), c.dxf);
+    file.sync();
+    return file.status() == QSettings::NoError ? QString() : FileErrorText(CutChoicesPath(appFolder), QStringLiteral("書き込めません"));
+}
+
+namespace {
+
 QString MakeFolder(const QString &folder)
 {
     if (folder.isEmpty() || QDir().mkpath(folder)) return {};
@@ -228,15 +291,12 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
     if (CardCount(record) == 0) return QStringLiteral("型紙にカードがありません。");
     for (const QString &folder : {svgFolder, options.dxfFolder})
         if (QString e = MakeFolder(folder); !e.isEmpty()) return e;
-    kit::Kit kit;
-    if (options.smooth) {
-        kit = CardCutKit(field, cleanMaster, record, options.kit);
-    } else {
+    if (!options.smooth) {
         if (!svgFolder.isEmpty())
             if (QString e = WriteCardOutlines(cleanMaster, record, svgFolder, base, written); !e.isEmpty()) return e;
         if (options.dxfFolder.isEmpty()) return {};
-        kit = PixelKit(cleanMaster, record);
     }
+    const kit::Kit kit = CardCutFilesKit(options, field, cleanMaster, record);
     for (const kit::KitCard &card : kit.cards) {
         const kit::CardSheet sheet = SheetOf(record, card.k);
         const auto write = [&](const QString &folder, const char *extension, const std::string &text) {

@@ -32,6 +32,25 @@ bool TakeCardCutOption(const QStringList &arguments, int &i, CardCutOptions &opt
 std::vector<std::vector<kit::Ring>> SmoothCardRings(const kit::ElevationField &field, const PatternRecord &record);
 std::vector<std::vector<kit::Ring>> PixelCardRings(const QImage &cleanMaster, const PatternRecord &record);
 
+// The kit the files are written from: with the pixel choice, the pixel outlines as they are (no
+// labels or holes); else the finished kit below.
+kit::Kit CardCutFilesKit(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
+                         const QImage &cleanMaster, const PatternRecord &record);
+
+// A card drawn for a preview, pixelsPerMm to the millimetre on white: cut red, score blue, labels
+// black, holes red.
+QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm);
+
+// What the window asks before writing, remembered in the program folder between runs.
+struct CutChoices {
+    CardCutOptions options; // its DXF folder is not kept
+    bool svg = true;
+    bool dxf = false;
+};
+QString CutChoicesPath(const QString &appFolder);
+CutChoices LoadCutChoices(const QString &appFolder);
+QString SaveCutChoices(const QString &appFolder, const CutChoices &choices);
+
 // The finished kit: from the elevations when there are any, else the pixel outlines smoothed within
 // half a pixel.
 kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImage &cleanMaster,
