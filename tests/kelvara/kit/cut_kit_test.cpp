@@ -229,6 +229,9 @@ TEST(CutKit, LabelsAndHolesSitWhereTheNextCardHidesThem)
             }
         }
     }
+    KitOptions plain;
+    plain.labels = false;
+    for (const auto &card : KitOf(f, {10, 20}, plain).cards) EXPECT_TRUE(card.labels.empty());
     const double apart = std::hypot(kit.cards[0].holes[0].centre.x - kit.cards[0].holes[1].centre.x,
                                     kit.cards[0].holes[0].centre.y - kit.cards[0].holes[1].centre.y);
     EXPECT_GT(apart, 10);
