@@ -285,6 +285,7 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
         }
         kit.cards.push_back(std::move(card));
     }
+    kit.error = g.error;
     return kit;
 }
 

@@ -46,6 +46,7 @@ struct KitCard {
 struct Kit {
     std::vector<KitCard> cards; // card 1 first
     int unlabelledPieces = 0;   // pieces in which no label of 1.5 mm found room
+    std::string error;          // what went wrong in the polygon library; the cards are not to be cut then
 };
 
 // Label heights tried, largest first.

@@ -10,13 +10,25 @@ namespace {
 constexpr int kQuadrantSegments = 8;
 } // namespace
 
-GeosSession::GeosSession() : h(GEOS_init_r()) {}
+GeosSession::GeosSession() : h(GEOS_init_r())
+{
+    GEOSContext_setErrorMessageHandler_r(
+        h,
+        [](const char *message, void *self) {
+            std::string &error = static_cast<GeosSession *>(self)->error;
+            if (error.empty()) error = message;
+        },
+        this);
+}
 
 GeosSession::~GeosSession() { GEOS_finish_r(h); }
 
 Geom GeosSession::own(GEOSGeometry *g)
 {
-    if (!g) g = GEOSGeom_createEmptyCollection_r(h, GEOS_MULTIPOLYGON);
+    if (!g) {
+        if (error.empty()) error = "a polygon operation failed";
+        g = GEOSGeom_createEmptyCollection_r(h, GEOS_MULTIPOLYGON);
+    }
     return Geom(g, GeomDeleter{h});
 }
 

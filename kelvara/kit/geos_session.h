@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kelvara::kit {
@@ -32,8 +33,10 @@ public:
     GeosSession &operator=(const GeosSession &) = delete;
 
     GEOSContextHandle_t h;
+    // The library's first complaint, empty while every operation went well.
+    std::string error;
 
-    // Takes ownership; a failed operation (null) becomes an empty polygon set.
+    // Takes ownership; a failed operation (null) becomes an empty polygon set, and error says why.
     Geom own(GEOSGeometry *g);
     Geom clone(const GEOSGeometry *g);
     Prepared prepare(const GEOSGeometry *g);

@@ -297,6 +297,7 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
         if (options.dxfFolder.isEmpty()) return {};
     }
     const kit::Kit kit = CardCutFilesKit(options, field, cleanMaster, record);
+    if (!kit.error.empty()) return QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error));
     for (const kit::KitCard &card : kit.cards) {
         const kit::CardSheet sheet = SheetOf(record, card.k);
         const auto write = [&](const QString &folder, const char *extension, const std::string &text) {
