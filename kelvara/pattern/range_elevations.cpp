@@ -1,23 +1,15 @@
 #include "pattern/range_elevations.h"
 
 #include "common/text_file.h"
+#include "kit/elevation_file.h"
 #include "pattern/card_outlines.h"
 #include "pattern/pattern_shape.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
 namespace kelvara {
-
-namespace {
-
-const QByteArray kMagic = QByteArrayLiteral("KVELV 1\n");
-// Larger than any range the 600 x 480 canvas can give.
-constexpr int kLargestSide = 4096;
-
-} // namespace
 
 QString RangeElevationsPath(const QString &appFolder, const QString &base, PatternKind kind)
 {
@@ -58,42 +50,12 @@ kit::ElevationField RangeElevationField(const std::vector<float> &mosaic, int mo
 
 QByteArray RangeElevationsBytes(const kit::ElevationField &field)
 {
-    QByteArray bytes = kMagic;
-    QDataStream out(&bytes, QIODevice::Append);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    const kit::FieldToCard &t = field.toCard;
-    out << qint32(field.width) << qint32(field.height) << t.xu << t.xv << t.x0 << t.yu << t.yv << t.y0;
-    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (const float v : field.values) out << v;
-    return bytes;
+    return QByteArray::fromStdString(kit::ElevationFieldBytes(field));
 }
 
 std::optional<kit::ElevationField> ReadRangeElevations(const QByteArray &bytes)
 {
-    if (!bytes.startsWith(kMagic)) return std::nullopt;
-    QDataStream in(bytes.mid(kMagic.size()));
-    in.setByteOrder(QDataStream::LittleEndian);
-    in.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    kit::ElevationField field;
-    qint32 w = 0, h = 0;
-    kit::FieldToCard &t = field.toCard;
-    in >> w >> h >> t.xu >> t.xv >> t.x0 >> t.yu >> t.yv >> t.y0;
-    if (in.status() != QDataStream::Ok || w < 1 || h < 1 || w > kLargestSide || h > kLargestSide) return std::nullopt;
-    for (const double c : {t.xu, t.xv, t.x0, t.yu, t.yv, t.y0})
-        if (!std::isfinite(c)) return std::nullopt;
-    const qint64 expected = kMagic.size() + 8 + 6 * 8 + qint64(w) * h * 4;
-    if (bytes.size() != expected) return std::nullopt;
-    field.width = w;
-    field.height = h;
-    field.values.resize(static_cast<size_t>(w) * h);
-    in.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (float &v : field.values) {
-        in >> v;
-        if (std::isinf(v)) v = NAN;
-    }
-    if (in.status() != QDataStream::Ok) return std::nullopt;
-    return field;
+    return kit::ReadElevationField(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 QString SaveRangeElevations(const QString &appFolder, const QString &path, PatternKind kind,
@@ -119,7 +81,7 @@ std::optional<kit::ElevationField> LoadRangeElevations(const QString &appFolder,
     if (!QFileInfo::exists(file)) return std::nullopt;
     QFile f(file);
     // The largest field a range can have, with room for the header.
-    constexpr qint64 kLargestFile = qint64(kLargestSide) * kLargestSide * 4 + 1024;
+    constexpr qint64 kLargestFile = qint64(kit::kLargestFieldSide) * kit::kLargestFieldSide * 4 + 1024;
     if (f.size() > kLargestFile || !f.open(QIODevice::ReadOnly)) {
         if (error) *error = FileErrorText(file, f.errorString());
         return std::nullopt;
