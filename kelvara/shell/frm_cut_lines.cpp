@@ -60,6 +60,8 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     spnCard->setRange(1, std::max(1, CardCount(record)));
     spnCard->setPrefix(QStringLiteral("カード "));
     spnCard->setSuffix(QStringLiteral(" / %1").arg(CardCount(record)));
+    // The lowest card is mostly the whole frame; one half way up shows more of what the choices do.
+    spnCard->setValue((CardCount(record) + 1) / 2);
     lblSource = new QLabel(this);
     lblSource->setWordWrap(true);
     lblPreview = new QLabel(this);
