@@ -138,9 +138,10 @@ std::optional<Point> BoxPlace(GeosSession &g, const Geom &area, double w, double
 std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<Geom> &areas)
 {
     const std::string text = std::to_string(k) + "-" + std::to_string(j);
-    for (const double height : kLabelHeightsMm) {
-        const StrokeText strokes = HersheyText(text, height);
-        for (const Geom &area : areas) {
+    // Hidden under the next card at any size before anywhere else at a larger one.
+    for (const Geom &area : areas) {
+        for (const double height : kLabelHeightsMm) {
+            const StrokeText strokes = HersheyText(text, height);
             const std::optional<Point> at =
                 BoxPlace(g, area, strokes.width + 2 * kLabelPadMm, height + 2 * kLabelPadMm);
             if (!at) continue;

@@ -221,6 +221,7 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
     std::vector<Line> below;
     std::vector<P> holesBelow;
     std::vector<SvgCard> cards;
+    int cardsHidingANumber = 0;
     for (int k = 1; k <= count; ++k) cards.push_back(ReadSvg(QDir(svgDir).filePath(QStringLiteral("fuji_%1.svg").arg(k))));
     for (int k = 1; k <= count; ++k) {
         SCOPED_TRACE(k);
@@ -252,6 +253,15 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
             EXPECT_FALSE(card.score.empty());
             std::vector<Line> above;
             for (const auto &[id, piece] : cards[static_cast<size_t>(k)].pieces) above.insert(above.end(), piece.begin(), piece.end());
+            // The numbers go where the next card hides them.
+            int hidden = 0;
+            for (const auto &[id, strokes] : card.labels) {
+                bool under = true;
+                for (const Line &stroke : strokes)
+                    for (const P &p : stroke) under = under && Inside(above, p);
+                hidden += under;
+            }
+            cardsHidingANumber += hidden > 0;
             for (const auto &[centre, r] : card.holes)
                 for (int a = 0; a < 16; ++a) {
                     const P p{centre.x + (r + 1) * std::cos(a * M_PI / 8), centre.y + (r + 1) * std::sin(a * M_PI / 8)};
@@ -278,6 +288,8 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
         EXPECT_LE(dxf.x1, 177.778);
         EXPECT_LE(dxf.y1, cardHeight + 1e-3);
     }
+    // Below the summit's narrow rings, every card's number is hidden by the next card.
+    EXPECT_GE(cardsHidingANumber, count - 3);
     // Two columns of holes on the lowest card, at least one going through more than one card.
     EXPECT_EQ(cards[0].holes.size(), 2u);
     EXPECT_FALSE(cards[1].holes.empty());
