@@ -92,6 +92,62 @@ TEST_F(SavedPattern, ALoadedPatternExportsTheSameSmoothCards)
     EXPECT_FALSE(LoadRangeElevations(app(), dir.filePath("map/富士.kpx"), PatternKind::Expanded));
 }
 
+// Whether each pixel centre of the card lies inside the card's cut pieces (even-odd, row by row).
+std::vector<uint8_t> CentresInside(const kit::KitCard &card, int w, int h)
+{
+    std::vector<uint8_t> inside(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        const double cy = (y + 0.5) * kCardPixelMm;
+        std::vector<double> xs;
+        for (const kit::Piece &piece : card.cut) {
+            std::vector<kit::Ring> rings{piece.outer};
+            rings.insert(rings.end(), piece.lakes.begin(), piece.lakes.end());
+            for (const kit::Ring &ring : rings)
+                for (size_t i = 0; i < ring.size(); ++i) {
+                    const kit::Point a = ring[i], b = ring[(i + 1) % ring.size()];
+                    if ((a.y > cy) != (b.y > cy)) xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
+                }
+        }
+        for (int x = 0; x < w; ++x) {
+            const double cx = (x + 0.5) * kCardPixelMm;
+            inside[static_cast<size_t>(y) * w + x] = std::count_if(xs.begin(), xs.end(), [&](double c) { return c < cx; }) % 2;
+        }
+    }
+    return inside;
+}
+
+TEST_F(SavedPattern, SmoothOutlinesRegisterWithThePixels)
+{
+    const std::optional<kit::ElevationField> field = LoadRangeElevations(app(), dir.filePath("map/富士.kpx"), PatternKind::Expanded);
+    ASSERT_TRUE(field);
+    kit::KitOptions options;
+    options.minFeatureMm = 0;
+    const kit::Kit kit = CardCutKit(field, loaded.master, loaded.record, options);
+    const int w = loaded.master.width(), h = loaded.master.height();
+    for (const kit::KitCard &card : kit.cards) {
+        SCOPED_TRACE(card.k);
+        const std::vector<uint8_t> mask = CardRegion(loaded.master, loaded.record, card.k);
+        const std::vector<uint8_t> inside = CentresInside(card, w, h);
+        // The lines may differ from the pixel edges by the interpolation, never by more than a cell
+        // (two pixels each way): a pixel on the other side has its own kind within two pixels.
+        int wrong = 0, near = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t want = mask[static_cast<size_t>(y) * w + x];
+                if (inside[static_cast<size_t>(y) * w + x] == want) continue;
+                bool edge = false;
+                for (int dy = -2; dy <= 2 && !edge; ++dy)
+                    for (int dx = -2; dx <= 2 && !edge; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        edge = nx >= 0 && ny >= 0 && nx < w && ny < h && mask[static_cast<size_t>(ny) * w + nx] != want;
+                    }
+                (edge ? near : wrong) += 1;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LT(near, w * h / 50);
+    }
+}
+
 TEST_F(SavedPattern, WithoutElevationsThePixelOutlinesAreSmoothedWithinHalfAPixel)
 {
     kit::KitOptions options;
@@ -104,28 +160,8 @@ TEST_F(SavedPattern, WithoutElevationsThePixelOutlinesAreSmoothedWithinHalfAPixe
         const std::vector<uint8_t> mask = CardRegion(loaded.master, loaded.record, card.k);
         // Every pixel centre lies half a pixel from the pixel edges, so a line kept within half a
         // pixel of them leaves each centre on its own side.
-        int wrong = 0, lines = 0;
-        for (int y = 0; y < h; ++y) {
-            const double cy = (y + 0.5) * kCardPixelMm;
-            std::vector<double> xs;
-            for (const kit::Piece &piece : card.cut) {
-                std::vector<kit::Ring> rings{piece.outer};
-                rings.insert(rings.end(), piece.lakes.begin(), piece.lakes.end());
-                for (const kit::Ring &ring : rings)
-                    for (size_t i = 0; i < ring.size(); ++i) {
-                        const kit::Point a = ring[i], b = ring[(i + 1) % ring.size()];
-                        if ((a.y > cy) != (b.y > cy)) xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
-                    }
-            }
-            lines += !xs.empty();
-            for (int x = 0; x < w; ++x) {
-                const double cx = (x + 0.5) * kCardPixelMm;
-                const bool inside = std::count_if(xs.begin(), xs.end(), [&](double c) { return c < cx; }) % 2 == 1;
-                wrong += inside != (mask[static_cast<size_t>(y) * w + x] != 0);
-            }
-        }
-        EXPECT_EQ(wrong, 0);
-        EXPECT_GT(lines, 0);
+        EXPECT_TRUE(CentresInside(card, w, h) == mask);
+        EXPECT_FALSE(card.cut.empty());
     }
 }
 
