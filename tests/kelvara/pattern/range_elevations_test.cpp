@@ -50,16 +50,23 @@ TEST(RangeElevations, ReadBackWholeOrNotAtAll)
         EXPECT_FALSE(ReadRangeElevations(damaged));
 }
 
-class SavedPattern : public ::testing::Test {
+// The range of each pattern: a landscape one (turned onto the card) and a portrait one.
+const QStringList kRanges[] = {
+    {"--last", QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")},
+    {"--frame", "0@300,300", QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem"),
+     QStringLiteral("7:" KELVARA_SAMPLE_DATA "/mem/523875.mem")},
+};
+
+class SavedPattern : public ::testing::TestWithParam<QStringList> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
         QProcess batch;
         batch.start(QStringLiteral(KELVARA_BINARY),
-                    {"cards", "--app", dir.path(), "--kpx", dir.filePath("map/富士.kpx"), "--interval", "200", "--last",
-                     "--name", "富士", "--svg", dir.filePath("batch"), "--holes", "1",
-                     QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
+                    QStringList{"cards", "--app", dir.path(), "--kpx", dir.filePath("map/富士.kpx"), "--interval", "200",
+                                "--name", "富士", "--svg", dir.filePath("batch"), "--holes", "1"} +
+                        GetParam());
         ASSERT_TRUE(batch.waitForFinished(120000));
         ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
         loaded = LoadPatternFiles(app(), dir.filePath("map/富士.kpx"), PatternKind::Expanded);
@@ -70,7 +77,7 @@ protected:
     LoadedPattern loaded;
 };
 
-TEST_F(SavedPattern, ALoadedPatternExportsTheSameSmoothCards)
+TEST_P(SavedPattern, ALoadedPatternExportsTheSameSmoothCards)
 {
     EXPECT_TRUE(QFile::exists(dir.filePath("map/富士.elx")));
     const std::optional<kit::ElevationField> field = LoadRangeElevations(app(), dir.filePath("map/富士.kpx"), PatternKind::Expanded);
@@ -116,7 +123,7 @@ std::vector<uint8_t> CentresInside(const kit::KitCard &card, int w, int h)
     return inside;
 }
 
-TEST_F(SavedPattern, SmoothOutlinesRegisterWithThePixels)
+TEST_P(SavedPattern, SmoothOutlinesRegisterWithThePixels)
 {
     const std::optional<kit::ElevationField> field = LoadRangeElevations(app(), dir.filePath("map/富士.kpx"), PatternKind::Expanded);
     ASSERT_TRUE(field);
@@ -148,7 +155,7 @@ TEST_F(SavedPattern, SmoothOutlinesRegisterWithThePixels)
     }
 }
 
-TEST_F(SavedPattern, WithoutElevationsThePixelOutlinesAreSmoothedWithinHalfAPixel)
+TEST_P(SavedPattern, WithoutElevationsThePixelOutlinesAreSmoothedWithinHalfAPixel)
 {
     kit::KitOptions options;
     options.minFeatureMm = 0;
@@ -164,6 +171,8 @@ TEST_F(SavedPattern, WithoutElevationsThePixelOutlinesAreSmoothedWithinHalfAPixe
         EXPECT_FALSE(card.cut.empty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LandscapeAndPortrait, SavedPattern, ::testing::ValuesIn(kRanges));
 
 } // namespace
 } // namespace kelvara::test
