@@ -215,7 +215,13 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
     const int count = static_cast<int>(run.out.split('\n', Qt::SkipEmptyParts).size()) - 3;
     ASSERT_GT(count, 10);
     EXPECT_EQ(QDir(svgDir).entryList({"*.svg"}, QDir::Files).size(), count);
-    EXPECT_TRUE(QFile::exists(QDir(svgDir).filePath("fuji_cut.pdf")));
+    // All cards in one vector PDF, a page each.
+    QFile pdf(QDir(svgDir).filePath(QStringLiteral("fuji_cut.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), count) << "pages";
+    EXPECT_FALSE(bytes.contains("/Subtype /Image"));
 
     const double cardHeight = 2000.0 / 9;
     std::vector<Line> below;
