@@ -2,6 +2,8 @@
 // and by a DXF library: rings closed and simple, every card inside the one below, labels inside
 // their pieces, holes inside both cards; and the cut options' refusals.
 
+#include "support/vector_pdf.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -216,12 +218,7 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
     ASSERT_GT(count, 10);
     EXPECT_EQ(QDir(svgDir).entryList({"*.svg"}, QDir::Files).size(), count);
     // All cards in one vector PDF, a page each.
-    QFile pdf(QDir(svgDir).filePath(QStringLiteral("fuji_cut.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), count) << "pages";
-    EXPECT_FALSE(bytes.contains("/Subtype /Image"));
+    EXPECT_EQ(VectorPdfPages(QDir(svgDir).filePath(QStringLiteral("fuji_cut.pdf"))), count) << "pages";
 
     const double cardHeight = 2000.0 / 9;
     std::vector<Line> below;
