@@ -9,8 +9,8 @@
 #include "ui/surface.h"
 
 #include <QStringList>
-#include <cmath>
 #include <QTextStream>
+#include <cmath>
 #include <functional>
 #include <vector>
 
