@@ -94,17 +94,25 @@ std::vector<Polyline> ScoreLines(GeosSession &g, const Geom &level, const Geom &
     return lines;
 }
 
-// A rectangle centred on c.
-Geom Box(GeosSession &g, Point c, double w, double h)
+// A w x h rectangle centred on c, turned by the angle (radians) about it.
+Geom Box(GeosSession &g, Point c, double w, double h, double angle)
 {
-    const Ring ring{{c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2},
-                    {c.x - w / 2, c.y + h / 2}};
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    Ring ring;
+    for (const auto &[dx, dy] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}})
+        ring.push_back({c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs});
     return g.polygon(ring, {});
 }
 
-// Where a w x h box fits wholly inside the area: the centre of its largest inscribed circle if the
-// box fits there, else the nearest of a grid of spots in the area shrunk by half the box's height.
-std::optional<Point> BoxPlace(GeosSession &g, const Geom &area, double w, double h)
+struct BoxSpot {
+    Point centre;
+    double angle = 0; // radians
+};
+
+// Where a w x h box fits wholly inside the area: level if it can, at the centre of the area's largest
+// inscribed circle or else at the nearest of a grid of spots in the area shrunk by half the box's
+// height; then turned, as a number along a narrow ridge or rim must be.
+std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, double w, double h)
 {
     if (GEOSisEmpty_r(g.h, area.get())) return std::nullopt;
     const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), 0.05));
@@ -114,24 +122,34 @@ std::optional<Point> BoxPlace(GeosSession &g, const Geom &area, double w, double
     const double radius = std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y);
     if (radius < h / 2) return std::nullopt;
     const auto fits = g.prepare(area.get());
-    const auto fitsAt = [&](Point c) { return GEOSPreparedContains_r(g.h, fits.get(), Box(g, c, w, h).get()) == 1; };
-    if (fitsAt(centre)) return centre;
+    const auto fitsAt = [&](Point c, double angle) {
+        return GEOSPreparedContains_r(g.h, fits.get(), Box(g, c, w, h, angle).get()) == 1;
+    };
+    if (fitsAt(centre, 0)) return BoxSpot{centre, 0};
+    std::vector<Point> spots{centre};
     const Geom core = g.buffer(area.get(), -h / 2);
-    if (GEOSisEmpty_r(g.h, core.get())) return std::nullopt;
-    const auto inCore = g.prepare(core.get());
-    double x0, y0, x1, y1;
-    g.bounds(core.get(), x0, y0, x1, y1);
-    const double step = std::max(h / 2, std::max(x1 - x0, y1 - y0) / 60);
-    std::vector<Point> spots;
-    for (double y = y0 + step / 2; y < y1; y += step)
-        for (double x = x0 + step / 2; x < x1; x += step)
-            if (g.containsPoint(inCore, {x, y})) spots.push_back({x, y});
-    std::sort(spots.begin(), spots.end(), [&](Point a, Point b) {
-        return std::hypot(a.x - centre.x, a.y - centre.y) < std::hypot(b.x - centre.x, b.y - centre.y);
-    });
+    if (!GEOSisEmpty_r(g.h, core.get())) {
+        const auto inCore = g.prepare(core.get());
+        double x0, y0, x1, y1;
+        g.bounds(core.get(), x0, y0, x1, y1);
+        // Fine enough to find the middle of a rim barely wider than the box is high.
+        constexpr double kFinestMm = 0.2;
+        const double step = std::max(kFinestMm, std::min(h / 2, std::max(x1 - x0, y1 - y0) / 40));
+        for (double y = y0 + step / 2; y < y1; y += step)
+            for (double x = x0 + step / 2; x < x1; x += step)
+                if (g.containsPoint(inCore, {x, y})) spots.push_back({x, y});
+        std::sort(spots.begin() + 1, spots.end(), [&](Point a, Point b) {
+            return std::hypot(a.x - centre.x, a.y - centre.y) < std::hypot(b.x - centre.x, b.y - centre.y);
+        });
+    }
     constexpr size_t kSpotsTried = 400;
-    for (size_t i = 0; i < spots.size() && i < kSpotsTried; ++i)
-        if (fitsAt(spots[i])) return spots[i];
+    if (spots.size() > kSpotsTried) spots.resize(kSpotsTried);
+    for (const Point &spot : spots)
+        if (fitsAt(spot, 0)) return BoxSpot{spot, 0};
+    constexpr double kDegree = M_PI / 180;
+    for (const double degrees : {90, 15, -15, 30, -30, 45, -45, 60, -60, 75, -75})
+        for (const Point &spot : spots)
+            if (fitsAt(spot, degrees * kDegree)) return BoxSpot{spot, degrees * kDegree};
     return std::nullopt;
 }
 
@@ -142,16 +160,21 @@ std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<
     for (const Geom &area : areas) {
         for (const double height : kLabelHeightsMm) {
             const StrokeText strokes = HersheyText(text, height);
-            const std::optional<Point> at =
+            const std::optional<BoxSpot> at =
                 BoxPlace(g, area, strokes.width + 2 * kLabelPadMm, height + 2 * kLabelPadMm);
             if (!at) continue;
             Label label;
             label.piece = j;
             label.text = text;
             label.heightMm = height;
-            label.centre = *at;
+            label.centre = at->centre;
+            label.angleDeg = at->angle * 180 / M_PI;
+            const double cs = std::cos(at->angle), sn = std::sin(at->angle);
             for (Polyline line : strokes.strokes) {
-                for (Point &p : line) p = {p.x + at->x - strokes.width / 2, p.y + at->y - height / 2};
+                for (Point &p : line) {
+                    const double dx = p.x - strokes.width / 2, dy = p.y - height / 2;
+                    p = {at->centre.x + dx * cs - dy * sn, at->centre.y + dx * sn + dy * cs};
+                }
                 label.strokes.push_back(std::move(line));
             }
             return label;

@@ -32,6 +32,7 @@ struct Label {
     std::string text;
     double heightMm = 0;
     Point centre;
+    double angleDeg = 0; // turned clockwise on screen from level, where only that fits
     std::vector<Polyline> strokes;
 };
 

@@ -237,5 +237,20 @@ TEST(CutKit, LabelsAndHolesSitWhereTheNextCardHidesThem)
     EXPECT_GT(apart, 10);
 }
 
+TEST(CutKit, ANumberTooWideForANarrowRidgeTurnsAlongIt)
+{
+    // A ridge 3 mm wide and 30 mm long: "1-1" at 1.5 mm is wider than that, so it runs along the ridge.
+    const ElevationField f = Field(36, 36, kCell, [](double x, double y) {
+        return std::abs(x - 20) < 1.5 && y > 5 && y < 35 ? 100.0 : 0.0;
+    });
+    const Kit kit = KitOf(f, {50});
+    ASSERT_EQ(kit.cards[0].cut.size(), 1u);
+    ASSERT_EQ(kit.cards[0].labels.size(), 1u);
+    const auto &label = kit.cards[0].labels[0];
+    EXPECT_NE(label.angleDeg, 0);
+    for (const auto &stroke : label.strokes)
+        for (const Point &p : stroke) EXPECT_TRUE(kit::RingContains(kit.cards[0].cut[0].outer, p));
+}
+
 } // namespace
 } // namespace kelvara::test
