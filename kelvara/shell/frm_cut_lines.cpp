@@ -17,6 +17,7 @@ namespace kelvara {
 namespace {
 // The preview shows the card at this many screen pixels to the millimetre.
 constexpr double kPreviewScale = 2.0;
+constexpr int kRefreshDelayMs = 200;
 } // namespace
 
 QString CutLinesSourceText(bool smooth, bool elevationsKnown)
@@ -110,11 +111,16 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     chkSvg->setChecked(c.svg);
     chkDxf->setChecked(c.dxf);
 
+    // A whole pattern is rebuilt for a preview, so a held spin arrow rebuilds once it is let go.
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(kRefreshDelayMs);
+    connect(&refresh_, &QTimer::timeout, this, &frmCutLines::Refresh);
+    const auto later = [this] { refresh_.start(); };
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(optSmooth), static_cast<QAbstractButton *>(chkLabels)})
-        connect(b, &QAbstractButton::toggled, this, &frmCutLines::Refresh);
+        connect(b, &QAbstractButton::toggled, this, later);
     for (QDoubleSpinBox *box : {spnMinFeature, spnLip, spnHoleDiameter})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &frmCutLines::Refresh);
-    connect(spnHoles, &QSpinBox::valueChanged, this, &frmCutLines::Refresh);
+        connect(box, &QDoubleSpinBox::valueChanged, this, later);
+    connect(spnHoles, &QSpinBox::valueChanged, this, later);
     connect(spnCard, &QSpinBox::valueChanged, this, &frmCutLines::ShowCard);
     const auto formatsChosen = [this] { cmdOk->setEnabled(chkSvg->isChecked() || chkDxf->isChecked()); };
     connect(chkSvg, &QCheckBox::toggled, this, formatsChosen);
@@ -140,6 +146,7 @@ CutChoices frmCutLines::choices() const
 
 void frmCutLines::Refresh()
 {
+    refresh_.stop();
     const CutChoices c = choices();
     for (QWidget *w : std::initializer_list<QWidget *>{spnMinFeature, spnLip, chkLabels, spnHoles, spnHoleDiameter})
         w->setEnabled(c.options.smooth);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace kelvara {
 
@@ -22,7 +23,7 @@ public:
                 const PatternRecord &record, QWidget *parent = nullptr);
 
     CutChoices choices() const;
-    // Rebuilds the preview from the controls.
+    // Rebuilds the preview from the controls (a change of a choice does so a moment later).
     void Refresh();
 
     QRadioButton *optSmooth = nullptr;
@@ -50,6 +51,7 @@ private:
     const QImage &master_;
     const PatternRecord &record_;
     kit::Kit kit_;
+    QTimer refresh_;
 };
 
 // What the written files were traced from, in the program's words.
