@@ -4,11 +4,14 @@
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
 #include "dem/dem_import.h"
+#include "kit/kit_files.h"
+#include "pattern/card_cuts.h"
 #include "pattern/card_outlines.h"
 #include "pattern/level_list.h"
 #include "pattern/pattern_files.h"
 #include "pattern/pattern_making.h"
 #include "pattern/pseudo3d.h"
+#include "pattern/range_elevations.h"
 #include "pattern/range_frame.h"
 #include "pattern/sheets.h"
 #include "ui/bitmap_file.h"
@@ -247,6 +250,31 @@ void BM_TraceAllCards(benchmark::State &state)
     state.counters["cards"] = CardCount(p.record);
 }
 BENCHMARK(BM_TraceAllCards)->Unit(benchmark::kMillisecond);
+
+// Smooth cut files of every card of the same pattern: traced from the elevations, nested, labelled,
+// with two columns of alignment holes, as SVG and DXF text.
+void BM_SmoothCutAllCards(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    const std::vector<MeshGrid> grids = ReadNine();
+    std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
+    for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
+    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
+    const kit::ElevationField field =
+        RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
+    kit::KitOptions options;
+    options.holes = 2;
+    const kit::CardSheet sheet{320 * kCardPixelMm, 400 * kCardPixelMm, 32 * kCardPixelMm, "b"};
+    for (auto _ : state) {
+        const kit::Kit kit = CardCutKit(field, p.master, p.record, options);
+        for (const kit::KitCard &card : kit.cards) {
+            benchmark::DoNotOptimize(kit::CardSvgMm(card, sheet));
+            benchmark::DoNotOptimize(kit::CardDxf(card, sheet));
+        }
+    }
+    state.counters["cards"] = CardCount(p.record);
+}
+BENCHMARK(BM_SmoothCutAllCards)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

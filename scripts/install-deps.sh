@@ -10,10 +10,13 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libzip-dev
   fonts-noto-cjk fonts-ipafont-gothic
+  # The cut files: the polygon library, and the engraving font built into the program.
+  libgeos-dev hershey-fonts-data
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin
+  libdxflib-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool openbox
   locales
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev

@@ -81,6 +81,7 @@ QString DrawBatchMosaic(const MosaicOptions &options, BatchMosaic &mosaic)
         for (size_t i = 0; i < options.sheets.size(); ++i) {
             QuantiseLevels(elevations[i], options.interval, levels);
             PaintSheet(mosaic.canvas, levels, options.sheets[i].slot, ramp, scale, mosaic.table);
+            PlaceSheetElevations(mosaic.elevations, elevations[i], options.sheets[i].slot);
             KeepSheetSnapshots(mosaic.canvas, options.sheets[i].slot, mosaic.lastCell, mosaic.wholeCanvas);
             ++mosaic.sheetsDrawn;
         }

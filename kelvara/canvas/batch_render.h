@@ -3,12 +3,14 @@
 // prints the tint table. The drawing is the window's own code. The mosaic part is shared with the
 // other batch commands.
 
+#include "canvas/sheet_painter.h"
 #include "canvas/tint_table.h"
 #include "canvas/tints.h"
 #include "ui/surface.h"
 
 #include <QStringList>
 #include <QTextStream>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -39,6 +41,8 @@ struct BatchMosaic {
     Surface wholeCanvas{600, 480};
     TintTable table;
     int sheetsDrawn = 0;
+    // The elevations under the canvas in metres, row by row; NaN where no sheet was drawn.
+    std::vector<float> elevations = std::vector<float>(kCanvasWidth * kCanvasHeight, NAN);
 };
 
 // Reads every sheet before drawing any, so a bad file costs no half-made picture, then draws them

@@ -24,7 +24,7 @@ void PaintSheet(Surface &canvas, const MeshGrid &levels, int slot, Ramp ramp, Ti
     const QPoint origin = CellOrigin(slot);
     int y = origin.y();
     for (int r = 1; r <= kMeshSize; ++r) {
-        if (r % 5 != 0) {
+        if (SheetRowDrawn(r)) {
             for (int c = 1; c <= kMeshSize; ++c) {
                 const int x = origin.x() + c - 1;
                 const int32_t level = levels.at(r, c);
@@ -38,6 +38,18 @@ void PaintSheet(Surface &canvas, const MeshGrid &levels, int slot, Ramp ramp, Ti
         if (afterRow) afterRow(r);
     }
     table.sort();
+}
+
+void PlaceSheetElevations(std::vector<float> &mosaic, const MeshGrid &elevation, int slot)
+{
+    const QPoint origin = CellOrigin(slot);
+    int y = origin.y();
+    for (int r = 1; r <= kMeshSize; ++r) {
+        if (!SheetRowDrawn(r)) continue;
+        for (int c = 1; c <= kMeshSize; ++c)
+            mosaic[static_cast<size_t>(y) * kCanvasWidth + origin.x() + c - 1] = static_cast<float>(elevation.at(r, c));
+        ++y;
+    }
 }
 
 void KeepSheetSnapshots(const Surface &canvas, int slot, Surface &lastCell, Surface &wholeCanvas)

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 #include <functional>
+#include <vector>
 
 namespace kelvara {
 
@@ -23,6 +24,13 @@ QPoint CellOrigin(int slot);
 // each source row, drawn or skipped. The table is sorted at the end.
 void PaintSheet(Surface &canvas, const MeshGrid &levels, int slot, Ramp ramp, TintScale &scale, TintTable &table,
                 const std::function<void(int row)> &afterRow = {});
+
+// Whether source row r (1-based) of a sheet is drawn: every fifth is left out.
+inline bool SheetRowDrawn(int r) { return r % 5 != 0; }
+
+// Puts the sheet's elevations (metres) where PaintSheet puts its pixels, into a 600 x 480 grid kept
+// row by row beside the canvas.
+void PlaceSheetElevations(std::vector<float> &mosaic, const MeshGrid &elevation, int slot);
 
 // The snapshots kept after a sheet: the cell drawn last, and the whole canvas as background picture.
 void KeepSheetSnapshots(const Surface &canvas, int slot, Surface &lastCell, Surface &wholeCanvas);

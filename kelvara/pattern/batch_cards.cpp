@@ -1,10 +1,11 @@
 #include "pattern/batch_cards.h"
 
 #include "canvas/batch_render.h"
-#include "pattern/card_outlines.h"
+#include "pattern/card_cuts.h"
 #include "pattern/level_list.h"
 #include "pattern/pattern_files.h"
 #include "pattern/pattern_making.h"
+#include "pattern/range_elevations.h"
 #include "pattern/range_frame.h"
 #include "pattern/sheets.h"
 #include "ui/bitmap_file.h"
@@ -19,7 +20,9 @@ namespace kelvara {
 namespace {
 
 const char *const kUsage = "usage: kelvara cards --interval N [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
-                           "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] SLOT:FILE.mem ...\n"
+                           "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] [--dxf DIR]\n"
+                           "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--holes N]\n"
+                           "         [--hole-diameter MM] SLOT:FILE.mem ...\n"
                            "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
 
 struct CardOptions {
@@ -36,6 +39,7 @@ struct CardOptions {
     QString kpm;
     QString pdf;
     QString svg;
+    CardCutOptions cuts;
 };
 
 bool ParseFrame(const QString &text, CardOptions &o, QString &error)
@@ -70,6 +74,8 @@ bool ParseFrame(const QString &text, CardOptions &o, QString &error)
 bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &error)
 {
     const auto own = [&o](const QStringList &a, int &i, QString &e) {
+        if (TakeCardCutOption(a, i, o.cuts, e)) return true;
+        if (!e.isEmpty()) return false;
         const QString &option = a[i];
         if (option == QLatin1String("--last")) {
             o.last = true;
@@ -131,6 +137,7 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     if (QString failure = DrawBatchMosaic(o.mosaic, mosaic); !failure.isEmpty()) return fail(failure);
 
     QImage range;
+    QRect rect(CellOrigin(o.mosaic.sheets.back().slot), QSize(kCellWidth, kCellHeight));
     if (o.last) {
         range = mosaic.lastCell.snapshot();
     } else {
@@ -141,7 +148,7 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
             if (QString problem = TypedFrameSizeProblem(o.mode, o.typedSize, typed); !problem.isEmpty())
                 return fail(problem);
         }
-        const QRect rect = DroppedRange(RangeFrameSize(o.mode, typed), o.x, o.y);
+        rect = DroppedRange(RangeFrameSize(o.mode, typed), o.x, o.y);
         if (RangeOutsideImage(mosaic.canvas, rect)) err << "kelvara cards: the range includes parts outside the image\n";
         range = CutRange(mosaic.canvas, rect);
     }
@@ -154,14 +161,17 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
 
     const QImage master = NormalizeMaster(range);
     const PatternRecord record = FixedPatternRecord(o.name, levels, o.mosaic.interval, scale);
+    const kit::ElevationField field = RangeElevationField(mosaic.elevations, kCanvasWidth, kCanvasHeight, rect, range);
     if (!o.kpm.isEmpty()) {
         if (QString e = SavePatternFiles(app, WithPatternExtension(o.kpm, PatternKind::Master), PatternKind::Master,
                                          master, record);
             !e.isEmpty())
             return fail(e);
+        if (QString e = SaveRangeElevations(app, o.kpm, PatternKind::Master, field); !e.isEmpty()) return fail(e);
     }
     const QString kpx = WithPatternExtension(o.kpx, PatternKind::Expanded);
     if (QString e = SavePatternFiles(app, kpx, PatternKind::Expanded, master, record); !e.isEmpty()) return fail(e);
+    if (QString e = SaveRangeElevations(app, kpx, PatternKind::Expanded, field); !e.isEmpty()) return fail(e);
 
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<PrinterPage> page;
@@ -185,9 +195,8 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
         }
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
-    if (!o.svg.isEmpty()) {
-        if (!QDir().mkpath(o.svg)) return fail(QStringLiteral("cannot make %1").arg(o.svg));
-        if (QString e = WriteCardOutlines(master, record, o.svg, base); !e.isEmpty()) return fail(e);
+    if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty()) {
+        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base); !e.isEmpty()) return fail(e);
     }
 
     for (const QString &caption : captions) out << caption << "\n";

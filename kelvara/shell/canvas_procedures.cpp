@@ -76,6 +76,7 @@ void RenderSheet(MapMain &main)
         if (row % 10 == 0) PumpEvents();
     });
     KeepSheetSnapshots(w.Picture1->surface(), main.SheetSlot, w.Picture8->surface(), w.Picture5->surface());
+    PlaceSheetElevations(main.MosaicElevations, main.ElevationGrid, main.SheetSlot);
     w.mnuToko->setEnabled(true);
     w.mnuKataprn->setEnabled(true);
     w.mnuRittai->setEnabled(false);

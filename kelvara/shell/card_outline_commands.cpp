@@ -1,8 +1,10 @@
 #include "shell/card_outline_commands.h"
 
-#include "pattern/card_outlines.h"
+#include "pattern/card_cuts.h"
 #include "pattern/pattern_files.h"
+#include "pattern/sheets.h"
 #include "shell/frm_conter.h"
+#include "shell/frm_cut_lines.h"
 #include "shell/map_main.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -25,21 +27,34 @@ bool CardOutlinesAvailable(const MapMain &main)
 void mnuCutLines_Click(MapMain &main)
 {
     if (!CardOutlinesAvailable(main)) return;
-    const QString folder = main.dialogs.ChooseFolder(kTitle, MapSubFolder(main.AppFolder));
-    if (folder.isEmpty()) return;
     // Picture2 holds the clean master of the pattern, whether expanded just now or loaded.
     const QImage master = main.conter->Picture2->surface().snapshot();
+    CutChoices chosen;
+    {
+        frmCutLines dialog(main.AppFolder, main.PatternElevations, master, main.Pattern, main.conter);
+        if (dialog.exec() != QDialog::Accepted) return;
+        chosen = dialog.choices();
+    }
+    const QString folder = main.dialogs.ChooseFolder(kTitle, MapSubFolder(main.AppFolder));
+    if (folder.isEmpty()) return;
+    CardCutOptions options = chosen.options;
+    if (chosen.dxf) options.dxfFolder = folder;
     SetPointer(Pointer::Hourglass);
-    QStringList written;
-    const QString error = WriteCardOutlines(master, main.Pattern, folder, main.Pattern.name, &written);
+    const QString name = main.Pattern.name;
+    const QString error = WriteCardCuts(options, main.PatternElevations, master, main.Pattern,
+                                        chosen.svg ? folder : QString(), name);
     SetPointer(Pointer::Normal);
     if (!error.isEmpty()) {
         main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning, kTitle);
         return;
     }
-    main.dialogs.Message(QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置）を書き出しました。\n%2\n%3_1.svg … と %3_cut.pdf")
-                             .arg(written.size() - 1)
-                             .arg(QDir::toNativeSeparators(folder), main.Pattern.name),
+    QStringList files;
+    if (chosen.svg) files << QStringLiteral("%1_1.svg … と %1_cut.pdf").arg(name);
+    if (chosen.dxf) files << QStringLiteral("%1_1.dxf …").arg(name);
+    main.dialogs.Message(QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4")
+                             .arg(CardCount(main.Pattern))
+                             .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
+                                  QDir::toNativeSeparators(folder), files.join(QStringLiteral("、"))),
                          MsgButtons::Ok, MsgIcon::Information, kTitle);
 }
 

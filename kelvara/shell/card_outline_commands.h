@@ -1,6 +1,6 @@
 #pragma once
-// "切り抜き線の書き出し(*.svg)…": the cut and score lines of every card of the pattern held, as SVG
-// files and one PDF, for a laser cutter or a cutting plotter.
+// "切り抜き線の書き出し…": the cut files of every card of the pattern held (SVG with one PDF, and
+// DXF), for a laser cutter or a cutting plotter.
 
 namespace kelvara {
 
@@ -9,7 +9,7 @@ class MapMain;
 // True once the pattern's cards exist: after an expansion or a loaded *.kpx (the card list is up).
 bool CardOutlinesAvailable(const MapMain &main);
 
-// Asks for a folder and writes the outlines there.
+// Asks for the choices (with a preview), then for a folder, and writes the files there.
 void mnuCutLines_Click(MapMain &main);
 
 } // namespace kelvara

@@ -257,7 +257,7 @@ void frmConter::BuildMenus()
     mnuFile = menu("mnuFile", "型紙ファイル");
     mnuPrint1 = item(mnuFile, "mnuPrint1", "型紙の色別展開保存(*.kpx)と印刷");
     mnuSaveThis = item(mnuFile, "mnuSaveThis", "展開まえ型紙原図の保存(*.kpm)");
-    mnuCutLines = item(mnuFile, "mnuCutLines", "切り抜き線の書き出し(*.svg)…");
+    mnuCutLines = item(mnuFile, "mnuCutLines", "切り抜き線の書き出し…");
     mnuCutLines->setEnabled(false);
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
     mnuLoad = mnuFile->addMenu(QStringLiteral("型紙ロード"));

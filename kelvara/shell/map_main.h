@@ -4,16 +4,19 @@
 
 #include "canvas/mesh_grid.h"
 #include "canvas/mesh_reader.h"
+#include "canvas/sheet_painter.h"
 #include "canvas/tint_table.h"
 #include "canvas/tints.h"
 #include "catalogue/folder_settings.h"
 #include "catalogue/neighbourhood.h"
 #include "catalogue/sheet_catalog.h"
+#include "kit/elevation_field.h"
 #include "pattern/pattern_record.h"
 #include "pattern/range_frame.h"
 
 #include <QList>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -104,6 +107,10 @@ public:
     bool FrameDragging = false;
     Colour KeepColour = kBlack;    // the card being previewed or expanded
     PatternRecord Pattern;         // the pattern held in memory
+    // The elevations under the canvas (metres, NaN where no sheet), and those of the pattern's range
+    // when they are known, for its smooth cut lines.
+    std::vector<float> MosaicElevations = std::vector<float>(kCanvasWidth * kCanvasHeight, NAN);
+    std::optional<kit::ElevationField> PatternElevations;
     // ---- end of the pattern block ----
 
     // ---- Pseudo-3D view ----

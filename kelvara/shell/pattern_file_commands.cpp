@@ -1,5 +1,6 @@
 #include "shell/pattern_file_commands.h"
 
+#include "pattern/range_elevations.h"
 #include "shell/card_commands.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
@@ -26,8 +27,9 @@ QString SaveCanvasPattern(MapMain &main, PatternKind kind)
     main.Pattern.contoursShown = main.ContoursShown;
     main.Pattern.magnification = main.Magnification;
     SetPointer(Pointer::Hourglass);
-    const QString error =
+    QString error =
         SavePatternFiles(main.AppFolder, path, kind, main.conter->Picture1->surface().snapshot(), main.Pattern);
+    if (error.isEmpty()) error = KeepRangeElevations(main.AppFolder, path, kind, main.PatternElevations);
     SetPointer(Pointer::Normal);
     if (!error.isEmpty()) {
         main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning);
@@ -62,6 +64,7 @@ bool LoadPatternFile(MapMain &main, PatternKind kind)
     }
     frmConter &w = *main.conter;
     main.Pattern = loaded.record;
+    main.PatternElevations = LoadRangeElevations(main.AppFolder, path, kind);
     main.ContourInterval = loaded.record.contourInterval;
     main.Magnification = loaded.record.magnification;
     main.ContoursShown = loaded.record.contoursShown;

@@ -1,5 +1,6 @@
 #include "shell/range_commands.h"
 
+#include "pattern/range_elevations.h"
 #include "pattern/range_frame.h"
 #include "shell/contour_commands.h"
 #include "shell/frm_conter.h"
@@ -123,6 +124,7 @@ void DropRange(MapMain &main, int x, int y)
         return;
     }
     SetPointer(Pointer::Hourglass);
+    main.PatternElevations = RangeElevationField(main.MosaicElevations, kCanvasWidth, kCanvasHeight, range, cut);
     canvas.clear();
     Surface &master = w.Picture3->surface();
     w.Picture3->setBorder(PictureBox::Border::None);
@@ -184,6 +186,9 @@ void mnuMama_Click(MapMain &main)
     w.Picture3->resizeOuter(w.Picture8->surface().width(), w.Picture8->surface().height());
     w.Picture3->surface().clear();
     w.Picture3->surface().paint(w.Picture8->surface().snapshot(), 0, 0);
+    main.PatternElevations = RangeElevationField(main.MosaicElevations, kCanvasWidth, kCanvasHeight,
+                                                 QRect(CellOrigin(main.SheetSlot), QSize(kCellWidth, kCellHeight)),
+                                                 w.Picture8->surface().snapshot());
     SetGridEnabled(w, false);
     w.frmColor->hide();
     w.Label15->hide();

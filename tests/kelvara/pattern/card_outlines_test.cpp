@@ -2,6 +2,7 @@
 // checked against the card bitmaps of the same run, by the test's own path reader and by a real renderer.
 
 #include "pattern/card_outlines.h"
+#include "support/vector_pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,7 +173,7 @@ TEST(CardOutlines, EveryCardOfTheFujiPatternFromTheBatchCommand)
     const QString svgDir = dir.filePath(QStringLiteral("svg"));
     const ProcessRun run = RunProcess(QStringLiteral(KELVARA_BINARY),
                                {"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
-                                "--last", "--name", "富士", "--svg", svgDir, QStringLiteral(KELVARA_SAMPLE_DATA "/mem/533805.mem")
+                                "--last", "--name", "富士", "--outline", "pixel", "--svg", svgDir, QStringLiteral(KELVARA_SAMPLE_DATA "/mem/533805.mem")
                                                                                   .prepend(QStringLiteral("0:"))});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
@@ -256,12 +257,7 @@ TEST(CardOutlines, EveryCardOfTheFujiPatternFromTheBatchCommand)
     }
 
     // One vector PDF, a page per card, no bitmaps in it.
-    QFile pdf(QDir(svgDir).filePath(QStringLiteral("fuji_cut.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), count) << "pages";
-    EXPECT_FALSE(bytes.contains("/Subtype /Image"));
+    EXPECT_EQ(VectorPdfPages(QDir(svgDir).filePath(QStringLiteral("fuji_cut.pdf"))), count) << "pages";
 }
 
 } // namespace

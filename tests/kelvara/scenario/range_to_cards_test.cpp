@@ -187,7 +187,8 @@ TEST_F(RangeToCardsScenario, FromNineSheetsToPrintedCardsAndTheSameFilesFromTheB
     EXPECT_EQ(out.value(1), conter->Label5->text());
     EXPECT_EQ(out.value(2), conter->Label1->text());
     EXPECT_EQ(Bytes(batchDir.filePath(QStringLiteral("富士.kpm"))), Bytes(kpm));
-    QStringList files{QStringLiteral("富士.dat"), QStringLiteral("富士.cat"), QStringLiteral("富士.kpx")};
+    QStringList files{QStringLiteral("富士.dat"), QStringLiteral("富士.cat"), QStringLiteral("富士.kpx"),
+                      QStringLiteral("富士.elm"), QStringLiteral("富士.elx")}; // the range's elevations too
     for (int k = 1; k <= cards; ++k) files << QStringLiteral("富士%1.bmp").arg(k);
     for (const QString &name : files) {
         const QByteArray window = Bytes(MapFile(name));

@@ -1,11 +1,16 @@
-// "切り抜き線の書き出し(*.svg)…": offered once cards exist, and writing what the batch command writes.
+// "切り抜き線の書き出し…": offered once cards exist, its choices remembered, and writing what the batch
+// command writes.
 
+#include "shell/frm_cut_lines.h"
 #include "shell/main_window_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 namespace kelvara::test {
 namespace {
@@ -18,6 +23,24 @@ QByteArray Bytes(const QString &path)
 
 class CutLinesWindowTest : public MainWindowTest {
 protected:
+    // Once the choices dialog is up: lets answer set its controls, then accepts (true) or cancels it.
+    void AnswerCutLines(std::function<bool(frmCutLines &)> answer)
+    {
+        auto *timer = new QTimer(window.get());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<frmCutLines *>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                timer->stop();
+                timer->deleteLater();
+                if (answer(*dialog)) dialog->cmdOk->click();
+                else dialog->cmdCancel->click();
+                return;
+            }
+        });
+        timer->start();
+    }
     bool Offered()
     {
         emit window->mnuFile->aboutToShow();
@@ -28,38 +51,94 @@ protected:
 
 TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
 {
-    EXPECT_EQ(window->mnuCutLines->text(), QStringLiteral("切り抜き線の書き出し(*.svg)…"));
+    EXPECT_EQ(window->mnuCutLines->text(), QStringLiteral("切り抜き線の書き出し…"));
     window->LeaveTitleScreen();
     EXPECT_FALSE(Offered());
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
-    const QString batchSvg = dir.filePath(QStringLiteral("batch-svg"));
-    QProcess batch;
-    batch.start(QStringLiteral(KELVARA_BINARY),
-                {"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
-                 dir.filePath(QStringLiteral("map/富士.kpx")), "--svg", batchSvg,
-                 QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
-    ASSERT_TRUE(batch.waitForFinished(120000));
-    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    const QString batchPixel = dir.filePath(QStringLiteral("batch-pixel"));
+    const QString batchSmooth = dir.filePath(QStringLiteral("batch-smooth"));
+    for (const QStringList &cut : {QStringList{"--outline", "pixel", "--svg", batchPixel},
+                                   QStringList{"--svg", batchSmooth, "--dxf", batchSmooth, "--holes", "2", "--lip", "0.2"}}) {
+        QProcess batch;
+        batch.start(QStringLiteral(KELVARA_BINARY),
+                    QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
+                                dir.filePath(QStringLiteral("map/富士.kpx"))} +
+                        cut + QStringList{QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
+        ASSERT_TRUE(batch.waitForFinished(120000));
+        ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    }
 
     main.AppFolder = dir.path() + QStringLiteral("/");
     dialogs.ExpectOpenFile(dir.filePath(QStringLiteral("map/富士.kpx")));
     window->mnuLoad_kpx->trigger();
     ASSERT_TRUE(Offered());
 
-    // The loaded pattern's name names the files here; the contents match the batch's, card by card.
-    const QString chosen = dir.filePath(QStringLiteral("window-svg"));
-    ASSERT_TRUE(QDir().mkpath(chosen));
-    dialogs.ExpectFolder(chosen).ExpectMessage(QStringLiteral("31 枚のカードの切り抜き線"));
+    // The pixel choice: the loaded pattern's name names the files; the contents match the batch's.
+    const QString pixel = dir.filePath(QStringLiteral("window-pixel"));
+    ASSERT_TRUE(QDir().mkpath(pixel));
+    AnswerCutLines([](frmCutLines &d) {
+        EXPECT_TRUE(d.optSmooth->isChecked()) << "smooth by default";
+        d.optPixel->setChecked(true);
+        return true;
+    });
+    dialogs.ExpectFolder(pixel).ExpectMessage(QStringLiteral("31 枚のカードの切り抜き線"));
     window->mnuCutLines->trigger();
     for (int k = 1; k <= 31; ++k) {
-        const QByteArray written = Bytes(chosen + QStringLiteral("/富士_%1.svg").arg(k));
+        const QByteArray written = Bytes(pixel + QStringLiteral("/富士_%1.svg").arg(k));
         ASSERT_FALSE(written.isEmpty()) << k;
-        EXPECT_EQ(written, Bytes(batchSvg + QStringLiteral("/富士_%1.svg").arg(k))) << k;
+        EXPECT_EQ(written, Bytes(batchPixel + QStringLiteral("/富士_%1.svg").arg(k))) << k;
     }
-    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/富士_cut.pdf")));
+    EXPECT_TRUE(QFile::exists(pixel + QStringLiteral("/富士_cut.pdf")));
 
-    // Cancel in the folder dialog writes nothing more.
+    // Smooth, from the elevations the batch kept beside the record, with holes, a lip and DXF.
+    const QString smooth = dir.filePath(QStringLiteral("window-smooth"));
+    ASSERT_TRUE(QDir().mkpath(smooth));
+    AnswerCutLines([](frmCutLines &d) {
+        EXPECT_TRUE(d.optPixel->isChecked()) << "the last choice is remembered";
+        d.optSmooth->setChecked(true);
+        d.spnHoles->setValue(2);
+        d.spnLip->setValue(0.2);
+        d.chkDxf->setChecked(true);
+        EXPECT_FALSE(d.lblPreview->pixmap().isNull());
+        return true;
+    });
+    dialogs.ExpectFolder(smooth).ExpectMessage(QStringLiteral("標高から描いたなめらかな線"));
+    window->mnuCutLines->trigger();
+    for (int k = 1; k <= 31; ++k)
+        for (const char *extension : {"svg", "dxf"}) {
+            const QString name = QStringLiteral("/富士_%1.").arg(k) + QLatin1String(extension);
+            const QByteArray written = Bytes(smooth + name);
+            ASSERT_FALSE(written.isEmpty()) << k;
+            EXPECT_EQ(written, Bytes(batchSmooth + name)) << k << extension;
+        }
+
+    // The choices come back as they were left; Cancel in the dialog asks nothing more.
+    AnswerCutLines([](frmCutLines &d) {
+        EXPECT_TRUE(d.optSmooth->isChecked());
+        EXPECT_EQ(d.spnHoles->value(), 2);
+        EXPECT_DOUBLE_EQ(d.spnLip->value(), 0.2);
+        EXPECT_TRUE(d.chkDxf->isChecked());
+        return false;
+    });
+    window->mnuCutLines->trigger();
+
+    // A pattern saved without its elevations gets its pixel outlines smoothed, and says so.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("map/富士.elx"))));
+    dialogs.ExpectOpenFile(dir.filePath(QStringLiteral("map/富士.kpx")));
+    window->mnuLoad_kpx->trigger();
+    const QString older = dir.filePath(QStringLiteral("window-older"));
+    ASSERT_TRUE(QDir().mkpath(older));
+    AnswerCutLines([](frmCutLines &d) {
+        EXPECT_TRUE(d.lblSource->text().contains(QStringLiteral("半画素"))) << d.lblSource->text().toStdString();
+        return true;
+    });
+    dialogs.ExpectFolder(older).ExpectMessage(QStringLiteral("画素の輪郭を半画素以内でなめらかにした線"));
+    window->mnuCutLines->trigger();
+    EXPECT_TRUE(QFile::exists(older + QStringLiteral("/富士_31.svg")));
+
+    // Cancel in the folder dialog writes nothing.
+    AnswerCutLines([](frmCutLines &) { return true; });
     dialogs.ExpectFolder(QString());
     window->mnuCutLines->trigger();
 }

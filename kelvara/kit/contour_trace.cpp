@@ -1,0 +1,159 @@
+#include "kit/elevation_field.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kelvara::kit {
+
+namespace {
+
+// Integer levels meet integer elevations exactly; a sample equal to the level is inside, and the
+// line passes a hair below it instead of through its centre, so rings never touch there.
+constexpr double kLevelHair = 1e-3;
+
+} // namespace
+
+std::vector<Ring> TraceLevel(const ElevationField &field, double level)
+{
+    const double t = level - kLevelHair;
+    // The grid is padded by a copy of its edge samples all round, which the kit cuts off at the
+    // frame, so a region reaching the edge of the range ends there straight and with square corners;
+    // then by a sample of nothing, where every ring closes.
+    const int gw = field.width + 4;
+    const int gh = field.height + 4;
+    const auto value = [&](int gi, int gj) {
+        if (gi == 0 || gj == 0 || gi == gw - 1 || gj == gh - 1) return float(NAN);
+        return field.at(std::clamp(gi - 2, 0, field.width - 1), std::clamp(gj - 2, 0, field.height - 1));
+    };
+    const auto inside = [&](int gi, int gj) {
+        const float v = value(gi, gj);
+        return !std::isnan(v) && v >= t;
+    };
+    // Edge ids: 2 * sample index for the edge to the east neighbour, + 1 for the one to the south.
+    const auto edgeId = [gw](int gi, int gj, bool south) { return 2 * (gj * gw + gi) + (south ? 1 : 0); };
+    const auto crossing = [&](int id) {
+        const int s = id / 2;
+        const int gi = s % gw;
+        const int gj = s / gw;
+        const bool south = id % 2 == 1;
+        const float a = value(gi, gj);
+        const float b = south ? value(gi, gj + 1) : value(gi + 1, gj);
+        double f = 0.5;
+        if (!std::isnan(a) && !std::isnan(b) && a != b) f = std::clamp((t - a) / (double(b) - a), 0.0, 1.0);
+        // Sample (gi, gj) of the padded grid stands at field point (gi - 1.5, gj - 1.5).
+        const double u = gi - 1.5 + (south ? 0.0 : f);
+        const double v = gj - 1.5 + (south ? f : 0.0);
+        return field.toCard.apply(u, v);
+    };
+
+    std::vector<int> next(static_cast<size_t>(2) * gw * gh, -1);
+    std::vector<int> starts;
+    for (int gj = 0; gj + 1 < gh; ++gj) {
+        for (int gi = 0; gi + 1 < gw; ++gi) {
+            // Corners clockwise on screen: upper left, upper right, lower right, lower left; the
+            // cell's sides between them: top, right, bottom, left.
+            const std::array<bool, 4> in{inside(gi, gj), inside(gi + 1, gj), inside(gi + 1, gj + 1),
+                                         inside(gi, gj + 1)};
+            const int mask = in[0] | in[1] << 1 | in[2] << 2 | in[3] << 3;
+            if (mask == 0 || mask == 15) continue;
+            const std::array<int, 4> side{edgeId(gi, gj, false), edgeId(gi + 1, gj, true), edgeId(gi, gj + 1, false),
+                                          edgeId(gi, gj, true)};
+            // Going round the corners, a side left from inside is an exit, one entered to inside an entry.
+            std::array<int, 4> exits{}, entries{};
+            int nx = 0, ne = 0;
+            for (int s = 0; s < 4; ++s) {
+                const bool from = in[static_cast<size_t>(s)];
+                const bool to = in[static_cast<size_t>((s + 1) % 4)];
+                if (from && !to) exits[static_cast<size_t>(nx++)] = s;
+                if (!from && to) entries[static_cast<size_t>(ne++)] = s;
+            }
+            bool joined = false;
+            if (nx == 2) {
+                const float v0 = value(gi, gj), v1 = value(gi + 1, gj), v2 = value(gi + 1, gj + 1), v3 = value(gi, gj + 1);
+                const double mean = (double(v0) + v1 + v2 + v3) / 4;
+                joined = !std::isnan(mean) && mean >= t;
+            }
+            for (int x = 0; x < nx; ++x) {
+                const int s = exits[static_cast<size_t>(x)];
+                // The entry just before the exit's run of inside corners closes off that run; when
+                // the saddle is joined, the line instead cuts off the outside corner after the exit.
+                int pick = -1;
+                for (int step = 1; step <= 4 && pick < 0; ++step) {
+                    const int e = joined ? (s + step) % 4 : (s - step + 4) % 4;
+                    for (int y = 0; y < ne; ++y)
+                        if (entries[static_cast<size_t>(y)] == e) pick = e;
+                }
+                const int from = side[static_cast<size_t>(s)];
+                next[static_cast<size_t>(from)] = side[static_cast<size_t>(pick)];
+                starts.push_back(from);
+            }
+        }
+    }
+
+    std::vector<Ring> rings;
+    for (const int start : starts) {
+        if (next[static_cast<size_t>(start)] < 0) continue;
+        Ring ring;
+        int at = start;
+        while (at >= 0 && next[static_cast<size_t>(at)] >= 0) {
+            ring.push_back(crossing(at));
+            const int to = next[static_cast<size_t>(at)];
+            next[static_cast<size_t>(at)] = -1;
+            at = to;
+        }
+        if (ring.size() >= 3) rings.push_back(std::move(ring));
+    }
+    // The walk goes clockwise on screen round a region unless the card mirrors the field.
+    const bool mirrored = field.toCard.xu * field.toCard.yv - field.toCard.xv * field.toCard.yu < 0;
+    if (mirrored)
+        for (Ring &ring : rings) std::reverse(ring.begin(), ring.end());
+    return rings;
+}
+
+Ring FieldFrame(const ElevationField &field)
+{
+    const double w = field.width, h = field.height;
+    Ring frame{field.toCard.apply(0, 0), field.toCard.apply(w, 0), field.toCard.apply(w, h), field.toCard.apply(0, h)};
+    if (TwiceSignedArea(frame) < 0) std::reverse(frame.begin(), frame.end());
+    return frame;
+}
+
+Region PiecesOfRings(std::vector<Ring> rings)
+{
+    struct Outer {
+        Ring ring;
+        double area;
+        Point lo, hi;
+    };
+    std::vector<Outer> outers;
+    std::vector<Ring> lakes;
+    for (Ring &ring : rings) {
+        const double twice = TwiceSignedArea(ring);
+        if (twice > 0) {
+            Point lo = ring[0], hi = ring[0];
+            for (const Point &p : ring) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            outers.push_back({std::move(ring), twice, lo, hi});
+        } else if (twice < 0) {
+            lakes.push_back(std::move(ring));
+        }
+    }
+    std::sort(outers.begin(), outers.end(), [](const Outer &a, const Outer &b) { return a.area < b.area; });
+    Region region(outers.size());
+    for (Ring &lake : lakes) {
+        const Point p = lake[0];
+        for (size_t o = 0; o < outers.size(); ++o) {
+            const Outer &outer = outers[o];
+            if (p.x < outer.lo.x || p.y < outer.lo.y || p.x > outer.hi.x || p.y > outer.hi.y) continue;
+            if (!RingContains(outer.ring, p)) continue;
+            region[o].lakes.push_back(std::move(lake));
+            break;
+        }
+    }
+    for (size_t o = 0; o < outers.size(); ++o) region[o].outer = std::move(outers[o].ring);
+    return region;
+}
+
+} // namespace kelvara::kit

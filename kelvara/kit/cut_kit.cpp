@@ -1,0 +1,336 @@
+#include "kit/cut_kit.h"
+
+#include "kit/elevation_field.h"
+#include "kit/geos_session.h"
+#include "kit/hershey.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvara::kit {
+
+namespace {
+
+// Slivers left by clipping, far below anything a cutter could cut.
+constexpr double kSliverMm2 = 1e-4;
+// Room left round a label inside its part of the piece.
+constexpr double kLabelPadMm = 0.25;
+// Holes and labels keep this much apart.
+constexpr double kLabelHoleGapMm = 0.5;
+// Spacing of the spots tried for alignment holes.
+constexpr double kHoleGridMm = 2.0;
+
+Geom FinishLevel(GeosSession &g, Geom level, const Geom &below, double area = kSliverMm2)
+{
+    if (below) level = g.polygons(g.own(GEOSIntersection_r(g.h, level.get(), below.get())));
+    return g.withoutSmall(std::move(level), area);
+}
+
+// Pieces gone under an inward offset of half the feature size are dropped, lakes gone under it filled.
+Geom DropSmallFeatures(GeosSession &g, const Geom &level, double featureMm)
+{
+    const double r = featureMm / 2;
+    const Geom eroded = g.buffer(level.get(), -r);
+    const auto keepPieces = g.prepare(eroded.get());
+    std::vector<Geom> pieces;
+    std::vector<std::vector<Geom>> lakesOf;
+    std::vector<Geom> allLakes;
+    for (int i = 0, n = GEOSGetNumGeometries_r(g.h, level.get()); i < n; ++i) {
+        const GEOSGeometry *piece = GEOSGetGeometryN_r(g.h, level.get(), i);
+        if (!GEOSPreparedIntersects_r(g.h, keepPieces.get(), piece)) continue;
+        pieces.push_back(g.own(GEOSGeom_clone_r(g.h, GEOSGetExteriorRing_r(g.h, piece))));
+        std::vector<Geom> lakes;
+        for (int l = 0, m = GEOSGetNumInteriorRings_r(g.h, piece); l < m; ++l)
+            lakes.push_back(g.own(GEOSGeom_clone_r(g.h, GEOSGetInteriorRingN_r(g.h, piece, l))));
+        lakesOf.push_back(std::move(lakes));
+    }
+    // Each lake alone as a polygon, eroded together.
+    std::vector<Geom> lakePolygons;
+    for (const auto &lakes : lakesOf)
+        for (const Geom &lake : lakes)
+            lakePolygons.push_back(g.own(GEOSGeom_createPolygon_r(g.h, GEOSGeom_clone_r(g.h, lake.get()), nullptr, 0)));
+    const Geom lakeSet = g.collect(GEOS_MULTIPOLYGON, lakePolygons);
+    const Geom erodedLakes = g.buffer(lakeSet.get(), -r);
+    const auto keepLakes = g.prepare(erodedLakes.get());
+    std::vector<Geom> result;
+    size_t lakeIndex = 0;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        std::vector<GEOSGeometry *> kept;
+        for (Geom &lake : lakesOf[p]) {
+            const GEOSGeometry *asPolygon = GEOSGetGeometryN_r(g.h, lakeSet.get(), static_cast<int>(lakeIndex++));
+            if (GEOSPreparedIntersects_r(g.h, keepLakes.get(), asPolygon)) kept.push_back(lake.release());
+        }
+        result.push_back(g.own(GEOSGeom_createPolygon_r(g.h, pieces[p].release(), kept.data(),
+                                                        static_cast<unsigned>(kept.size()))));
+    }
+    return g.collect(GEOS_MULTIPOLYGON, result);
+}
+
+// Largest piece first.
+std::vector<Geom> PiecesBySize(GeosSession &g, const Geom &level)
+{
+    std::vector<std::pair<double, Geom>> sized;
+    for (int i = 0, n = GEOSGetNumGeometries_r(g.h, level.get()); i < n; ++i) {
+        Geom piece = g.own(GEOSGeom_clone_r(g.h, GEOSGetGeometryN_r(g.h, level.get(), i)));
+        double area = 0;
+        GEOSArea_r(g.h, piece.get(), &area);
+        sized.emplace_back(area, std::move(piece));
+    }
+    std::stable_sort(sized.begin(), sized.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<Geom> pieces;
+    for (auto &s : sized) pieces.push_back(std::move(s.second));
+    return pieces;
+}
+
+std::vector<Polyline> ScoreLines(GeosSession &g, const Geom &level, const Geom &above)
+{
+    const Geom outline = g.own(GEOSBoundary_r(g.h, above.get()));
+    const Geom cutLine = g.own(GEOSBoundary_r(g.h, level.get()));
+    const Geom band = g.buffer(cutLine.get(), kScoreGapMm);
+    const Geom left = g.own(GEOSDifference_r(g.h, outline.get(), band.get()));
+    const Geom merged = g.own(GEOSLineMerge_r(g.h, left.get()));
+    std::vector<Polyline> lines = g.lines(merged.get());
+    std::erase_if(lines, [](const Polyline &line) { return line.size() < 2; });
+    return lines;
+}
+
+// A w x h rectangle centred on c, turned by the angle (radians) about it.
+Geom Box(GeosSession &g, Point c, double w, double h, double angle)
+{
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    Ring ring;
+    for (const auto &[dx, dy] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}})
+        ring.push_back({c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs});
+    return g.polygon(ring, {});
+}
+
+struct BoxSpot {
+    Point centre;
+    double angle = 0; // radians
+};
+
+// Where a w x h box fits wholly inside the area: level if it can, at the centre of the area's largest
+// inscribed circle or else at the nearest of a grid of spots in the area shrunk by half the box's
+// height; then turned, as a number along a narrow ridge or rim must be.
+std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, double w, double h)
+{
+    if (GEOSisEmpty_r(g.h, area.get())) return std::nullopt;
+    const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), 0.05));
+    const std::vector<Polyline> spoke = g.lines(circle.get());
+    if (spoke.empty() || spoke[0].size() < 2) return std::nullopt;
+    const Point centre = spoke[0][0];
+    const double radius = std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y);
+    if (radius < h / 2) return std::nullopt;
+    const auto fits = g.prepare(area.get());
+    const auto fitsAt = [&](Point c, double angle) {
+        return GEOSPreparedContains_r(g.h, fits.get(), Box(g, c, w, h, angle).get()) == 1;
+    };
+    if (fitsAt(centre, 0)) return BoxSpot{centre, 0};
+    std::vector<Point> spots{centre};
+    const Geom core = g.buffer(area.get(), -h / 2);
+    if (!GEOSisEmpty_r(g.h, core.get())) {
+        const auto inCore = g.prepare(core.get());
+        double x0, y0, x1, y1;
+        g.bounds(core.get(), x0, y0, x1, y1);
+        // Fine enough to find the middle of a rim barely wider than the box is high.
+        constexpr double kFinestMm = 0.2;
+        const double step = std::max(kFinestMm, std::min(h / 2, std::max(x1 - x0, y1 - y0) / 40));
+        for (double y = y0 + step / 2; y < y1; y += step)
+            for (double x = x0 + step / 2; x < x1; x += step)
+                if (g.containsPoint(inCore, {x, y})) spots.push_back({x, y});
+        std::sort(spots.begin() + 1, spots.end(), [&](Point a, Point b) {
+            return std::hypot(a.x - centre.x, a.y - centre.y) < std::hypot(b.x - centre.x, b.y - centre.y);
+        });
+    }
+    constexpr size_t kSpotsTried = 400;
+    if (spots.size() > kSpotsTried) spots.resize(kSpotsTried);
+    for (const Point &spot : spots)
+        if (fitsAt(spot, 0)) return BoxSpot{spot, 0};
+    constexpr double kDegree = M_PI / 180;
+    for (const double degrees : {90, 15, -15, 30, -30, 45, -45, 60, -60, 75, -75})
+        for (const Point &spot : spots)
+            if (fitsAt(spot, degrees * kDegree)) return BoxSpot{spot, degrees * kDegree};
+    return std::nullopt;
+}
+
+std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<Geom> &areas)
+{
+    const std::string text = std::to_string(k) + "-" + std::to_string(j);
+    // Hidden under the next card at any size before anywhere else at a larger one.
+    for (const Geom &area : areas) {
+        for (const double height : kLabelHeightsMm) {
+            const StrokeText strokes = HersheyText(text, height);
+            const std::optional<BoxSpot> at =
+                BoxPlace(g, area, strokes.width + 2 * kLabelPadMm, height + 2 * kLabelPadMm);
+            if (!at) continue;
+            Label label;
+            label.piece = j;
+            label.text = text;
+            label.heightMm = height;
+            label.centre = at->centre;
+            label.angleDeg = at->angle * 180 / M_PI;
+            const double cs = std::cos(at->angle), sn = std::sin(at->angle);
+            for (Polyline line : strokes.strokes) {
+                for (Point &p : line) {
+                    const double dx = p.x - strokes.width / 2, dy = p.y - height / 2;
+                    p = {at->centre.x + dx * cs - dy * sn, at->centre.y + dx * sn + dy * cs};
+                }
+                label.strokes.push_back(std::move(line));
+            }
+            return label;
+        }
+    }
+    return std::nullopt;
+}
+
+// Pin columns: spot p can take a pin through card k when it lies in card k + 1's region shrunk by
+// the hole's radius and its margin (card k + 1 lies inside card k). depth(p) is the highest card
+// whose shrunk region holds p; the pin then goes through cards 1 .. depth - 1.
+std::vector<std::pair<Point, int>> PinColumns(GeosSession &g, const std::vector<Geom> &levels, const KitOptions &o)
+{
+    const size_t n = levels.size();
+    if (o.holes <= 0 || n < 2) return {};
+    const double reach = o.holeDiameterMm / 2 + kHoleMarginMm;
+    std::vector<Geom> shrunk(n);
+    std::vector<GeosSession::Prepared> within(n);
+    const auto contains = [&](size_t k, Point p) {
+        if (!within[k]) {
+            shrunk[k] = g.buffer(levels[k].get(), -reach);
+            within[k] = g.prepare(shrunk[k].get());
+        }
+        return g.containsPoint(within[k], p);
+    };
+    double x0, y0, x1, y1;
+    g.bounds(levels[0].get(), x0, y0, x1, y1);
+    struct Spot {
+        Point p;
+        int depth;
+    };
+    std::vector<Spot> spots;
+    for (double y = y0 + kHoleGridMm / 2; y < y1; y += kHoleGridMm) {
+        for (double x = x0 + kHoleGridMm / 2; x < x1; x += kHoleGridMm) {
+            const Point p{x, y};
+            if (!contains(1, p)) continue;
+            // Regions nest, so the cards holding p are 1 .. depth.
+            size_t lo = 1, hi = n - 1;
+            while (lo < hi) {
+                const size_t mid = (lo + hi + 1) / 2;
+                if (contains(mid, p)) lo = mid;
+                else hi = mid - 1;
+            }
+            spots.push_back({p, static_cast<int>(lo) + 1});
+        }
+    }
+    std::vector<std::pair<Point, int>> chosen;
+    if (spots.empty()) return chosen;
+    // The deepest spot first, the one nearest the middle of all deepest spots; then each next one as
+    // far from those chosen as possible, weighed by the layers it goes through.
+    int deepest = 0;
+    for (const Spot &s : spots) deepest = std::max(deepest, s.depth);
+    Point mid{0, 0};
+    int count = 0;
+    for (const Spot &s : spots)
+        if (s.depth == deepest) mid = {mid.x + s.p.x, mid.y + s.p.y}, ++count;
+    mid = {mid.x / count, mid.y / count};
+    const Spot *first = nullptr;
+    for (const Spot &s : spots)
+        if (s.depth == deepest &&
+            (!first || std::hypot(s.p.x - mid.x, s.p.y - mid.y) < std::hypot(first->p.x - mid.x, first->p.y - mid.y)))
+            first = &s;
+    chosen.emplace_back(first->p, first->depth);
+    const double apart = o.holeDiameterMm + 2 * kHoleMarginMm;
+    while (static_cast<int>(chosen.size()) < o.holes) {
+        const Spot *best = nullptr;
+        double bestScore = 0;
+        for (const Spot &s : spots) {
+            double nearest = INFINITY;
+            for (const auto &c : chosen) nearest = std::min(nearest, std::hypot(s.p.x - c.first.x, s.p.y - c.first.y));
+            if (nearest < apart) continue;
+            const double score = nearest * (s.depth - 1);
+            if (score > bestScore) best = &s, bestScore = score;
+        }
+        if (!best) break;
+        chosen.emplace_back(best->p, best->depth);
+    }
+    return chosen;
+}
+
+} // namespace
+
+Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, const Ring &frame)
+{
+    GeosSession g;
+    const size_t n = rings.size();
+    const Geom edge = frame.size() >= 3 ? g.polygon(frame, {}) : Geom(nullptr, GeomDeleter{g.h});
+    std::vector<Geom> levels(n);
+    for (size_t k = 0; k < n; ++k) {
+        Geom raw = g.region(PiecesOfRings(rings[k]));
+        if (!GEOSisValid_r(g.h, raw.get())) raw = g.polygons(g.own(GEOSMakeValid_r(g.h, raw.get())));
+        if (edge) raw = g.polygons(g.own(GEOSIntersection_r(g.h, raw.get(), edge.get())));
+        Geom level = g.polygons(g.own(GEOSTopologyPreserveSimplify_r(g.h, raw.get(), o.simplifyMm)));
+        Geom below;
+        if (k > 0) below = o.lipMm > 0 ? g.buffer(levels[k - 1].get(), -o.lipMm) : g.clone(levels[k - 1].get());
+        level = FinishLevel(g, std::move(level), below);
+        if (o.minFeatureMm > 0) level = FinishLevel(g, DropSmallFeatures(g, level, o.minFeatureMm), below);
+        levels[k] = std::move(level);
+    }
+
+    Kit kit;
+    const std::vector<std::pair<Point, int>> columns = PinColumns(g, levels, o);
+    for (size_t k = 0; k < n; ++k) {
+        KitCard card;
+        card.k = static_cast<int>(k) + 1;
+        for (const auto &[centre, depth] : columns)
+            if (card.k < depth) card.holes.push_back({centre, o.holeDiameterMm});
+        if (k + 1 < n) card.score = ScoreLines(g, levels[k], levels[k + 1]);
+        std::vector<Geom> holeDiscs;
+        for (const Hole &hole : card.holes) {
+            const Geom point = g.point(hole.centre);
+            holeDiscs.push_back(g.buffer(point.get(), hole.diameterMm / 2 + kLabelHoleGapMm));
+        }
+        const Geom discs = g.collect(GEOS_GEOMETRYCOLLECTION, holeDiscs);
+        const Geom clear = g.own(GEOSUnaryUnion_r(g.h, discs.get()));
+        const std::vector<Geom> pieces = PiecesBySize(g, levels[k]);
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            card.cut.push_back(g.pieceOf(pieces[j].get()));
+            if (!o.labels) continue;
+            const Geom free = g.polygons(g.own(GEOSDifference_r(g.h, pieces[j].get(), clear.get())));
+            std::vector<Geom> areas;
+            if (k + 1 < n) {
+                areas.push_back(g.polygons(g.own(GEOSIntersection_r(g.h, free.get(), levels[k + 1].get()))));
+                areas.push_back(g.polygons(g.own(GEOSDifference_r(g.h, free.get(), levels[k + 1].get()))));
+            } else {
+                areas.push_back(g.clone(free.get()));
+            }
+            if (std::optional<Label> label = PlaceLabel(g, card.k, static_cast<int>(j) + 1, areas))
+                card.labels.push_back(std::move(*label));
+            else
+                ++kit.unlabelledPieces;
+        }
+        kit.cards.push_back(std::move(card));
+    }
+    kit.error = g.error;
+    return kit;
+}
+
+std::string RingFault(const Ring &ring)
+{
+    if (ring.size() < 3) return "fewer than three points";
+    GeosSession g;
+    Ring closed = ring;
+    closed.push_back(ring.front());
+    const Geom line = g.lineString(closed);
+    if (!line) return "not a line";
+    if (!GEOSisSimple_r(g.h, line.get())) return "crosses or touches itself";
+    return {};
+}
+
+bool RegionWithin(const Region &inner, const Region &outer, double slackMm)
+{
+    GeosSession g;
+    const Geom a = g.region(inner);
+    const Geom b = g.buffer(g.region(outer).get(), slackMm);
+    return GEOSCovers_r(g.h, b.get(), a.get()) == 1;
+}
+
+} // namespace kelvara::kit

@@ -1,0 +1,35 @@
+#pragma once
+// A card of the cut kit as the files cutters read: SVG and DXF, both in millimetres.
+//
+// SVG: one user unit is 1 mm. Group `cut` (red) holds one even-odd path per piece, id piece-K-J,
+// and each alignment hole as a circle of class "hole"; group `score` (blue) the score lines; group
+// `engrave` (black) one group label-K-J per piece. A strip below the card carries the caption.
+// DXF: units millimetres ($INSUNITS 4), layers CUT, SCORE and ENGRAVE; every ring and every hole a
+// closed polyline, score lines and label strokes open ones. y grows upwards in DXF, so the card is
+// flipped about its lower edge.
+
+#include "kit/cut_kit.h"
+
+#include <string>
+
+namespace kelvara::kit {
+
+// Red cut, blue score, black engraving, all as hairlines.
+inline constexpr double kHairlineMm = 0.01;
+
+struct CardSheet {
+    double widthMm = 0;
+    double heightMm = 0;       // the card itself
+    double captionStripMm = 0; // below it
+    std::string caption;       // UTF-8
+};
+
+std::string CardSvgMm(const KitCard &card, const CardSheet &sheet);
+
+std::string CardDxf(const KitCard &card, const CardSheet &sheet);
+
+// SVG path data: "M x y L x y ... Z" per ring, coordinates to 1/1000 mm.
+std::string RingPathData(const std::vector<Ring> &rings);
+std::string LinePathData(const std::vector<Polyline> &lines);
+
+} // namespace kelvara::kit

@@ -1,0 +1,322 @@
+#include "pattern/card_cuts.h"
+
+#include "common/text_file.h"
+#include "kit/kit_files.h"
+#include "pattern/card_outlines.h"
+#include "pattern/pattern_shape.h"
+#include "pattern/sheets.h"
+
+#include <QDir>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSettings>
+#include <QtMath>
+#include <cmath>
+
+namespace kelvara {
+
+namespace {
+
+// Bounds of the values the cut options take.
+constexpr double kMaxFeatureMm = 50;
+constexpr double kMaxLipMm = 20;
+constexpr int kMaxHoles = 20;
+constexpr double kMinHoleMm = 0.5;
+constexpr double kMaxHoleMm = 20;
+
+bool TakeLength(const QString &option, const QString &text, double low, double high, double &value, QString &error)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !(v >= low && v <= high)) {
+        error = QStringLiteral("%1 must be a length in millimetres from %2 to %3: %4").arg(option).arg(low).arg(high).arg(text);
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+kit::CardSheet SheetOf(const PatternRecord &record, int k)
+{
+    kit::CardSheet sheet;
+    sheet.widthMm = kPatternWidth * kCardPixelMm;
+    sheet.heightMm = kPatternHeight * kCardPixelMm;
+    sheet.captionStripMm = kCardCaptionStrip * kCardPixelMm;
+    sheet.caption = CardOutlineCaption(record, k).toStdString();
+    return sheet;
+}
+
+QPainterPath PathOf(const std::vector<kit::Polyline> &lines, bool closed)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const kit::Polyline &line : lines) {
+        if (line.empty()) continue;
+        path.moveTo(line[0].x, line[0].y);
+        for (size_t i = 1; i < line.size(); ++i) path.lineTo(line[i].x, line[i].y);
+        if (closed) path.closeSubpath();
+    }
+    return path;
+}
+
+// The card in millimetres on a painter already scaled to them.
+void DrawCard(QPainter &painter, const kit::KitCard &card, double hairline)
+{
+    QPen pen(QColor(255, 0, 0));
+    pen.setCosmetic(true);
+    pen.setWidthF(hairline);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen);
+    for (const kit::Piece &piece : card.cut) {
+        std::vector<kit::Polyline> rings{piece.outer};
+        rings.insert(rings.end(), piece.lakes.begin(), piece.lakes.end());
+        painter.drawPath(PathOf(rings, true));
+    }
+    for (const kit::Hole &hole : card.holes)
+        painter.drawEllipse(QPointF(hole.centre.x, hole.centre.y), hole.diameterMm / 2, hole.diameterMm / 2);
+    pen.setColor(QColor(0, 0, 255));
+    painter.setPen(pen);
+    painter.drawPath(PathOf(card.score, false));
+    pen.setColor(QColor(0, 0, 0));
+    painter.setPen(pen);
+    for (const kit::Label &label : card.labels) painter.drawPath(PathOf(label.strokes, false));
+}
+
+QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return FileErrorText(path, file.errorString());
+    const kit::CardSheet sheet = SheetOf(record, 1);
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(record.name);
+        pdf.setResolution(1200);
+        pdf.setPageSize(QPageSize(QSizeF(sheet.widthMm, sheet.heightMm + sheet.captionStripMm), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&pdf);
+        const double dotsPerMm = pdf.resolution() / 25.4;
+        for (const kit::KitCard &card : kit.cards) {
+            if (card.k > 1) pdf.newPage();
+            painter.save();
+            painter.scale(dotsPerMm, dotsPerMm);
+            DrawCard(painter, card, kit::kHairlineMm * dotsPerMm);
+            QFont font(QStringLiteral("sans-serif"));
+            font.setPixelSize(7); // millimetres, as the SVG caption's 12 pixels of 5/9 mm
+            painter.setFont(font);
+            painter.setPen(QColor(0, 0, 0));
+            painter.drawText(QPointF(4 * kCardPixelMm, sheet.heightMm + 20 * kCardPixelMm), CardOutlineCaption(record, card.k));
+            painter.restore();
+        }
+        if (!painter.end()) {
+            file.cancelWriting();
+            return FileErrorText(path, QStringLiteral("PDF を書けません"));
+        }
+    }
+    if (!file.commit()) return FileErrorText(path, file.errorString());
+    return {};
+}
+
+// The pixel outlines as they are, for DXF files beside today's pixel SVG.
+kit::Kit PixelKit(const QImage &cleanMaster, const PatternRecord &record)
+{
+    const std::vector<std::vector<kit::Ring>> rings = PixelCardRings(cleanMaster, record);
+    kit::Kit kit;
+    for (size_t k = 0; k < rings.size(); ++k) {
+        kit::KitCard card;
+        card.k = static_cast<int>(k) + 1;
+        card.cut = kit::PiecesOfRings(rings[k]);
+        if (k + 1 < rings.size())
+            for (kit::Polyline line : rings[k + 1]) {
+                line.push_back(line.front());
+                card.score.push_back(std::move(line));
+            }
+        kit.cards.push_back(std::move(card));
+    }
+    return kit;
+}
+
+} // namespace
+
+kit::Kit CardCutFilesKit(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
+                         const QImage &cleanMaster, const PatternRecord &record)
+{
+    return options.smooth ? CardCutKit(field, cleanMaster, record, options.kit) : PixelKit(cleanMaster, record);
+}
+
+QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm)
+{
+    QImage picture(qCeil(kPatternWidth * kCardPixelMm * pixelsPerMm), qCeil(kPatternHeight * kCardPixelMm * pixelsPerMm),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixelsPerMm, pixelsPerMm);
+    DrawCard(painter, card, 1.0);
+    return picture;
+}
+
+QString CutChoicesPath(const QString &appFolder) { return appFolder + QStringLiteral("cutlines.ini"); }
+
+CutChoices LoadCutChoices(const QString &appFolder)
+{
+    CutChoices c;
+    const QSettings file(CutChoicesPath(appFolder), QSettings::IniFormat);
+    // A value out of its range in a hand-edited file falls back to the default.
+    const auto length = [&](const char *key, double low, double high, double fallback) {
+        bool ok = false;
+        const double v = file.value(QLatin1String(key)).toDouble(&ok);
+        return ok && v >= low && v <= high ? v : fallback;
+    };
+    c.options.smooth = file.value(QStringLiteral("outline"), QStringLiteral("smooth")).toString() != QLatin1String("pixel");
+    c.options.kit.minFeatureMm = length("minFeature", 0, kMaxFeatureMm, c.options.kit.minFeatureMm);
+    c.options.kit.lipMm = length("lip", 0, kMaxLipMm, c.options.kit.lipMm);
+    c.options.kit.labels = file.value(QStringLiteral("labels"), true).toBool();
+    c.options.kit.holes = static_cast<int>(length("holes", 0, kMaxHoles, c.options.kit.holes));
+    c.options.kit.holeDiameterMm = length("holeDiameter", kMinHoleMm, kMaxHoleMm, c.options.kit.holeDiameterMm);
+    c.svg = file.value(QStringLiteral("svg"), true).toBool();
+    c.dxf = file.value(QStringLiteral("dxf"), false).toBool();
+    if (!c.svg && !c.dxf) c.svg = true;
+    return c;
+}
+
+QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
+{
+    QSettings file(CutChoicesPath(appFolder), QSettings::IniFormat);
+    file.setValue(QStringLiteral("outline"), c.options.smooth ? QStringLiteral("smooth") : QStringLiteral("pixel"));
+    file.setValue(QStringLiteral("minFeature"), c.options.kit.minFeatureMm);
+    file.setValue(QStringLiteral("lip"), c.options.kit.lipMm);
+    file.setValue(QStringLiteral("labels"), c.options.kit.labels);
+    file.setValue(QStringLiteral("holes"), c.options.kit.holes);
+    file.setValue(QStringLiteral("holeDiameter"), c.options.kit.holeDiameterMm);
+    file.setValue(QStringLiteral("svg"), c.svg);
+    file.setValue(QStringLiteral("dxf"), c.dxf);
+    file.sync();
+    return file.status() == QSettings::NoError ? QString() : FileErrorText(CutChoicesPath(appFolder), QStringLiteral("書き込めません"));
+}
+
+namespace {
+
+QString MakeFolder(const QString &folder)
+{
+    if (folder.isEmpty() || QDir().mkpath(folder)) return {};
+    return FileErrorText(folder, QStringLiteral("フォルダを作れません"));
+}
+
+} // namespace
+
+bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString &error)
+{
+    error.clear();
+    const QString &option = a[i];
+    if (option == QLatin1String("--no-labels")) {
+        o.kit.labels = false;
+        return true;
+    }
+    static const QStringList withValue{QStringLiteral("--outline"), QStringLiteral("--min-feature"), QStringLiteral("--lip"),
+                                       QStringLiteral("--holes"), QStringLiteral("--hole-diameter"), QStringLiteral("--dxf")};
+    if (!withValue.contains(option)) return false;
+    if (i + 1 >= a.size()) {
+        error = QStringLiteral("%1 needs a value").arg(option);
+        return false;
+    }
+    const QString value = a[++i];
+    if (option == QLatin1String("--outline")) {
+        if (value != QLatin1String("smooth") && value != QLatin1String("pixel")) {
+            error = QStringLiteral("--outline must be smooth or pixel: %1").arg(value);
+            return false;
+        }
+        o.smooth = value == QLatin1String("smooth");
+        return true;
+    }
+    if (option == QLatin1String("--min-feature")) return TakeLength(option, value, 0, kMaxFeatureMm, o.kit.minFeatureMm, error);
+    if (option == QLatin1String("--lip")) return TakeLength(option, value, 0, kMaxLipMm, o.kit.lipMm, error);
+    if (option == QLatin1String("--hole-diameter"))
+        return TakeLength(option, value, kMinHoleMm, kMaxHoleMm, o.kit.holeDiameterMm, error);
+    if (option == QLatin1String("--holes")) {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < 0 || n > kMaxHoles) {
+            error = QStringLiteral("--holes must be a whole number from 0 to %1: %2").arg(kMaxHoles).arg(value);
+            return false;
+        }
+        o.kit.holes = n;
+        return true;
+    }
+    if (value.isEmpty()) {
+        error = QStringLiteral("--dxf needs a folder");
+        return false;
+    }
+    o.dxfFolder = value;
+    return true;
+}
+
+std::vector<std::vector<kit::Ring>> SmoothCardRings(const kit::ElevationField &field, const PatternRecord &record)
+{
+    std::vector<std::vector<kit::Ring>> rings;
+    for (int k = 1; k <= CardCount(record); ++k) rings.push_back(kit::TraceLevel(field, CardLevel(record, k).elevation));
+    return rings;
+}
+
+std::vector<std::vector<kit::Ring>> PixelCardRings(const QImage &cleanMaster, const PatternRecord &record)
+{
+    std::vector<std::vector<kit::Ring>> rings;
+    for (int k = 1; k <= CardCount(record); ++k) {
+        std::vector<kit::Ring> card;
+        for (const Ring &ring : TraceRegion(CardRegion(cleanMaster, record, k), cleanMaster.width(), cleanMaster.height())) {
+            kit::Ring mm;
+            for (const QPoint &p : ring) mm.push_back({p.x() * kCardPixelMm, p.y() * kCardPixelMm});
+            card.push_back(std::move(mm));
+        }
+        rings.push_back(std::move(card));
+    }
+    return rings;
+}
+
+kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImage &cleanMaster,
+                    const PatternRecord &record, const kit::KitOptions &options)
+{
+    if (field) return kit::BuildKit(SmoothCardRings(*field, record), options, kit::FieldFrame(*field));
+    kit::KitOptions halfPixel = options;
+    halfPixel.simplifyMm = kCardPixelMm / 2;
+    return kit::BuildKit(PixelCardRings(cleanMaster, record), halfPixel);
+}
+
+QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
+                      const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
+                      const QString &base, QStringList *written)
+{
+    if (CardCount(record) == 0) return QStringLiteral("型紙にカードがありません。");
+    for (const QString &folder : {svgFolder, options.dxfFolder})
+        if (QString e = MakeFolder(folder); !e.isEmpty()) return e;
+    if (!options.smooth) {
+        if (!svgFolder.isEmpty())
+            if (QString e = WriteCardOutlines(cleanMaster, record, svgFolder, base, written); !e.isEmpty()) return e;
+        if (options.dxfFolder.isEmpty()) return {};
+    }
+    const kit::Kit kit = CardCutFilesKit(options, field, cleanMaster, record);
+    if (!kit.error.empty()) return QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error));
+    for (const kit::KitCard &card : kit.cards) {
+        const kit::CardSheet sheet = SheetOf(record, card.k);
+        const auto write = [&](const QString &folder, const char *extension, const std::string &text) {
+            if (folder.isEmpty()) return QString();
+            const QString path = QDir(folder).filePath(base + QStringLiteral("_%1.").arg(card.k) + QLatin1String(extension));
+            QString e = ReplaceFileWithBytes(path, QByteArray::fromStdString(text));
+            if (e.isEmpty() && written) *written << path;
+            return e;
+        };
+        if (options.smooth)
+            if (QString e = write(svgFolder, "svg", kit::CardSvgMm(card, sheet)); !e.isEmpty()) return e;
+        if (QString e = write(options.dxfFolder, "dxf", kit::CardDxf(card, sheet)); !e.isEmpty()) return e;
+    }
+    if (options.smooth && !svgFolder.isEmpty()) {
+        const QString pdf = QDir(svgFolder).filePath(base + QStringLiteral("_cut.pdf"));
+        if (QString e = WritePdf(kit, record, pdf); !e.isEmpty()) return e;
+        if (written) *written << pdf;
+    }
+    return {};
+}
+
+} // namespace kelvara

@@ -1,0 +1,67 @@
+#pragma once
+// The cut files of a pattern's cards for laser cutters and cutting plotters: smooth outlines traced
+// from the range's elevations (or, with the pixel choice, today's pixel-edge outlines), handed to
+// the cut kit for nesting, small features, score lines, labels and holes, and written as SVG and DXF.
+// The window and the batch command both come here.
+
+#include "kit/cut_kit.h"
+#include "kit/elevation_field.h"
+#include "pattern/pattern_record.h"
+
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kelvara {
+
+struct CardCutOptions {
+    bool smooth = true;
+    kit::KitOptions kit;
+    QString dxfFolder; // empty: no DXF
+};
+
+// Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --holes,
+// --hole-diameter, --dxf), advancing i past its value. False with error empty when the argument is
+// none of them, false with error set when its value is wrong.
+bool TakeCardCutOption(const QStringList &arguments, int &i, CardCutOptions &options, QString &error);
+
+// Raw outlines of every card, card 1 first: traced from the elevations, or along the pixel edges
+// of the clean master.
+std::vector<std::vector<kit::Ring>> SmoothCardRings(const kit::ElevationField &field, const PatternRecord &record);
+std::vector<std::vector<kit::Ring>> PixelCardRings(const QImage &cleanMaster, const PatternRecord &record);
+
+// The kit the files are written from: with the pixel choice, the pixel outlines as they are (no
+// labels or holes); else the finished kit below.
+kit::Kit CardCutFilesKit(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
+                         const QImage &cleanMaster, const PatternRecord &record);
+
+// A card drawn for a preview, pixelsPerMm to the millimetre on white: cut red, score blue, labels
+// black, holes red.
+QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm);
+
+// What the window asks before writing, remembered in the program folder between runs.
+struct CutChoices {
+    CardCutOptions options; // its DXF folder is not kept
+    bool svg = true;
+    bool dxf = false;
+};
+QString CutChoicesPath(const QString &appFolder);
+CutChoices LoadCutChoices(const QString &appFolder);
+QString SaveCutChoices(const QString &appFolder, const CutChoices &choices);
+
+// The finished kit: from the elevations when there are any, else the pixel outlines smoothed within
+// half a pixel.
+kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImage &cleanMaster,
+                    const PatternRecord &record, const kit::KitOptions &options);
+
+// Writes the cut files of every card: <base>_<k>.svg into svgFolder (with the pixel choice, today's
+// pixel-edge SVG and <base>_cut.pdf) and <base>_<k>.dxf into the options' DXF folder; an empty
+// folder writes nothing there. Folders are made as needed. Returns the error, empty on success;
+// written gets the paths made.
+QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
+                      const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
+                      const QString &base, QStringList *written = nullptr);
+
+} // namespace kelvara

@@ -1,0 +1,177 @@
+#include "shell/frm_cut_lines.h"
+
+#include "pattern/card_outlines.h"
+#include "pattern/pattern_shape.h"
+#include "pattern/sheets.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QtMath>
+
+namespace kelvara {
+
+namespace {
+// The preview shows the card at this many screen pixels to the millimetre.
+constexpr double kPreviewScale = 2.0;
+constexpr int kRefreshDelayMs = 200;
+} // namespace
+
+QString CutLinesSourceText(bool smooth, bool elevationsKnown)
+{
+    if (!smooth) return QStringLiteral("画素の輪郭のままの線");
+    if (elevationsKnown) return QStringLiteral("標高から描いたなめらかな線");
+    return QStringLiteral("この型紙には標高の記録がないため、画素の輪郭を半画素以内でなめらかにした線");
+}
+
+frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::ElevationField> &field,
+                         const QImage &cleanMaster, const PatternRecord &record, QWidget *parent)
+    : QDialog(parent), appFolder_(appFolder), field_(field), master_(cleanMaster), record_(record)
+{
+    setObjectName(QStringLiteral("frmCutLines"));
+    setWindowTitle(QStringLiteral("切り抜き線の書き出し"));
+    setModal(true);
+
+    optSmooth = new QRadioButton(QStringLiteral("なめらかな線"), this);
+    optPixel = new QRadioButton(QStringLiteral("画素の輪郭のまま"), this);
+    auto *outline = new QButtonGroup(this);
+    outline->addButton(optSmooth);
+    outline->addButton(optPixel);
+    const auto length = [this](double low, double high, double step, const char *name) {
+        auto *box = new QDoubleSpinBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(low, high);
+        box->setSingleStep(step);
+        box->setDecimals(2);
+        box->setSuffix(QStringLiteral(" mm"));
+        return box;
+    };
+    spnMinFeature = length(0, 50, 0.5, "spnMinFeature");
+    spnLip = length(0, 20, 0.1, "spnLip");
+    chkLabels = new QCheckBox(QStringLiteral("部品番号を刻む（次のカードで隠れる所に）"), this);
+    spnHoles = new QSpinBox(this);
+    spnHoles->setRange(0, 20);
+    spnHoleDiameter = length(0.5, 20, 0.5, "spnHoleDiameter");
+    chkSvg = new QCheckBox(QStringLiteral("SVG"), this);
+    chkDxf = new QCheckBox(QStringLiteral("DXF"), this);
+    spnCard = new QSpinBox(this);
+    spnCard->setRange(1, std::max(1, CardCount(record)));
+    spnCard->setPrefix(QStringLiteral("カード "));
+    spnCard->setSuffix(QStringLiteral(" / %1").arg(CardCount(record)));
+    // The lowest card is mostly the whole frame; one half way up shows more of what the choices do.
+    spnCard->setValue((CardCount(record) + 1) / 2);
+    lblSource = new QLabel(this);
+    lblSource->setWordWrap(true);
+    lblPreview = new QLabel(this);
+    lblPreview->setFixedSize(qCeil(kPatternWidth * kCardPixelMm * kPreviewScale),
+                             qCeil(kPatternHeight * kCardPixelMm * kPreviewScale));
+    lblPreview->setFrameShape(QFrame::Box);
+    cmdOk = new QPushButton(QStringLiteral("書き出し先を選ぶ…"), this);
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+
+    auto *form = new QFormLayout;
+    auto *outlineRow = new QHBoxLayout;
+    outlineRow->addWidget(optSmooth);
+    outlineRow->addWidget(optPixel);
+    form->addRow(QStringLiteral("線"), outlineRow);
+    form->addRow(QStringLiteral("これより細い部品と穴は除く"), spnMinFeature);
+    form->addRow(QStringLiteral("上のカードを下より内側に"), spnLip);
+    form->addRow(chkLabels);
+    form->addRow(QStringLiteral("位置合わせ穴の数"), spnHoles);
+    form->addRow(QStringLiteral("穴の直径"), spnHoleDiameter);
+    auto *formats = new QHBoxLayout;
+    formats->addWidget(chkSvg);
+    formats->addWidget(chkDxf);
+    form->addRow(QStringLiteral("ファイル"), formats);
+    form->addRow(QStringLiteral("プレビュー"), spnCard);
+    form->addRow(lblSource);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto *left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addStretch();
+    left->addLayout(buttons);
+    auto *all = new QHBoxLayout(this);
+    all->addLayout(left);
+    all->addWidget(lblPreview);
+
+    const CutChoices c = LoadCutChoices(appFolder_);
+    (c.options.smooth ? optSmooth : optPixel)->setChecked(true);
+    spnMinFeature->setValue(c.options.kit.minFeatureMm);
+    spnLip->setValue(c.options.kit.lipMm);
+    chkLabels->setChecked(c.options.kit.labels);
+    spnHoles->setValue(c.options.kit.holes);
+    spnHoleDiameter->setValue(c.options.kit.holeDiameterMm);
+    chkSvg->setChecked(c.svg);
+    chkDxf->setChecked(c.dxf);
+
+    // A whole pattern is rebuilt for a preview, so a held spin arrow rebuilds once it is let go.
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(kRefreshDelayMs);
+    connect(&refresh_, &QTimer::timeout, this, &frmCutLines::Refresh);
+    const auto later = [this] { refresh_.start(); };
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(optSmooth), static_cast<QAbstractButton *>(chkLabels)})
+        connect(b, &QAbstractButton::toggled, this, later);
+    for (QDoubleSpinBox *box : {spnMinFeature, spnLip, spnHoleDiameter})
+        connect(box, &QDoubleSpinBox::valueChanged, this, later);
+    connect(spnHoles, &QSpinBox::valueChanged, this, later);
+    connect(spnCard, &QSpinBox::valueChanged, this, &frmCutLines::ShowCard);
+    const auto formatsChosen = [this] { cmdOk->setEnabled(chkSvg->isChecked() || chkDxf->isChecked()); };
+    connect(chkSvg, &QCheckBox::toggled, this, formatsChosen);
+    connect(chkDxf, &QCheckBox::toggled, this, formatsChosen);
+    connect(cmdOk, &QPushButton::clicked, this, &frmCutLines::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmCutLines::reject);
+    Refresh();
+}
+
+CutChoices frmCutLines::choices() const
+{
+    CutChoices c;
+    c.options.smooth = optSmooth->isChecked();
+    c.options.kit.minFeatureMm = spnMinFeature->value();
+    c.options.kit.lipMm = spnLip->value();
+    c.options.kit.labels = chkLabels->isChecked();
+    c.options.kit.holes = spnHoles->value();
+    c.options.kit.holeDiameterMm = spnHoleDiameter->value();
+    c.svg = chkSvg->isChecked();
+    c.dxf = chkDxf->isChecked();
+    return c;
+}
+
+void frmCutLines::Refresh()
+{
+    refresh_.stop();
+    const CutChoices c = choices();
+    for (QWidget *w : std::initializer_list<QWidget *>{spnMinFeature, spnLip, chkLabels, spnHoles, spnHoleDiameter})
+        w->setEnabled(c.options.smooth);
+    lblSource->setText(CutLinesSourceText(c.options.smooth, field_.has_value()));
+    setCursor(Qt::WaitCursor);
+    kit_ = CardCutFilesKit(c.options, field_, master_, record_);
+    unsetCursor();
+    ShowCard();
+}
+
+void frmCutLines::ShowCard()
+{
+    const size_t k = static_cast<size_t>(spnCard->value());
+    if (k < 1 || k > kit_.cards.size()) {
+        lblPreview->clear();
+        return;
+    }
+    lblPreview->setPixmap(QPixmap::fromImage(CardCutPicture(kit_.cards[k - 1], kPreviewScale)));
+}
+
+void frmCutLines::accept()
+{
+    // Keeping the choices is a convenience; a program folder that cannot be written still exports.
+    SaveCutChoices(appFolder_, choices());
+    QDialog::accept();
+}
+
+} // namespace kelvara

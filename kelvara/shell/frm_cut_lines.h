@@ -1,0 +1,60 @@
+#pragma once
+// The choices of "切り抜き線の書き出し…": outline, minimum feature, lip, labels, alignment holes,
+// SVG and DXF, with a preview of one card as it will be cut. The choices start as they were left
+// last time (cutlines.ini in the program folder) and are kept there when the dialog is accepted.
+
+#include "pattern/card_cuts.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace kelvara {
+
+class frmCutLines : public QDialog {
+    Q_OBJECT
+public:
+    frmCutLines(const QString &appFolder, const std::optional<kit::ElevationField> &field, const QImage &cleanMaster,
+                const PatternRecord &record, QWidget *parent = nullptr);
+
+    CutChoices choices() const;
+    // Rebuilds the preview from the controls (a change of a choice does so a moment later).
+    void Refresh();
+
+    QRadioButton *optSmooth = nullptr;
+    QRadioButton *optPixel = nullptr;
+    QDoubleSpinBox *spnMinFeature = nullptr;
+    QDoubleSpinBox *spnLip = nullptr;
+    QCheckBox *chkLabels = nullptr;
+    QSpinBox *spnHoles = nullptr;
+    QDoubleSpinBox *spnHoleDiameter = nullptr;
+    QCheckBox *chkSvg = nullptr;
+    QCheckBox *chkDxf = nullptr;
+    QSpinBox *spnCard = nullptr;
+    QLabel *lblSource = nullptr;
+    QLabel *lblPreview = nullptr;
+    QPushButton *cmdOk = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    void accept() override;
+
+private:
+    void ShowCard();
+
+    QString appFolder_;
+    const std::optional<kit::ElevationField> &field_;
+    const QImage &master_;
+    const PatternRecord &record_;
+    kit::Kit kit_;
+    QTimer refresh_;
+};
+
+// What the written files were traced from, in the program's words.
+QString CutLinesSourceText(bool smooth, bool elevationsKnown);
+
+} // namespace kelvara

@@ -1,0 +1,329 @@
+// Smooth cut files of a whole pattern from the batch command, read back by the test's own SVG reader
+// and by a DXF library: rings closed and simple, every card inside the one below, labels inside
+// their pieces, holes inside both cards; and the cut options' refusals.
+
+#include "support/vector_pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kelvara::test {
+namespace {
+
+struct P {
+    double x, y;
+};
+using Line = std::vector<P>;
+
+struct SvgCard {
+    QString width, height, viewBox;
+    std::map<QString, std::vector<Line>> pieces; // id -> rings
+    std::vector<std::pair<P, double>> holes;     // centre, radius
+    std::vector<Line> score;
+    std::map<QString, std::vector<Line>> labels; // id -> strokes
+    int unclosed = 0;                            // sub-paths of a piece without Z
+};
+
+// Path data as written for cutters: absolute M, L and Z.
+std::vector<Line> ReadPath(const QString &d, int *unclosed = nullptr)
+{
+    std::vector<Line> lines;
+    static const QRegularExpression token(QStringLiteral("([MLZ])\\s*(?:(-?[0-9.]+)\\s+(-?[0-9.]+))?"));
+    bool open = false;
+    for (auto it = token.globalMatch(d); it.hasNext();) {
+        const auto m = it.next();
+        const QString op = m.captured(1);
+        if (op == QLatin1String("Z")) {
+            open = false;
+            continue;
+        }
+        if (op == QLatin1String("M")) {
+            if (open && unclosed) ++*unclosed;
+            lines.emplace_back();
+            open = true;
+        }
+        lines.back().push_back({m.captured(2).toDouble(), m.captured(3).toDouble()});
+    }
+    if (open && unclosed) ++*unclosed;
+    return lines;
+}
+
+SvgCard ReadSvg(const QString &path)
+{
+    SvgCard card;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return card;
+    QXmlStreamReader xml(&file);
+    QStringList groups;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("g")) groups.removeLast();
+        if (!xml.isStartElement()) continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("svg")) {
+            card.width = a.value("width").toString();
+            card.height = a.value("height").toString();
+            card.viewBox = a.value("viewBox").toString();
+        } else if (xml.name() == QLatin1String("g")) {
+            groups << a.value("id").toString();
+        } else if (xml.name() == QLatin1String("path") && !groups.isEmpty()) {
+            const QString d = a.value("d").toString();
+            if (groups.first() == QLatin1String("cut")) card.pieces[a.value("id").toString()] = ReadPath(d, &card.unclosed);
+            if (groups.first() == QLatin1String("score")) card.score = ReadPath(d);
+            if (groups.first() == QLatin1String("engrave") && groups.size() > 1) card.labels[groups.last()] = ReadPath(d);
+        } else if (xml.name() == QLatin1String("circle") && a.value("class") == QLatin1String("hole")) {
+            EXPECT_EQ(groups.value(0), QStringLiteral("cut"));
+            card.holes.push_back({{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("r").toDouble()});
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return card;
+}
+
+// Sorted x where the rings cross the row y (half-open on the ends of each side).
+std::vector<double> Crossings(const std::vector<Line> &rings, double y)
+{
+    std::vector<double> xs;
+    for (const Line &ring : rings)
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const P a = ring[i], b = ring[(i + 1) % ring.size()];
+            if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+    std::sort(xs.begin(), xs.end());
+    return xs;
+}
+
+bool Inside(const std::vector<Line> &rings, P p)
+{
+    const std::vector<double> xs = Crossings(rings, p.y);
+    return std::count_if(xs.begin(), xs.end(), [&](double x) { return x < p.x; }) % 2 == 1;
+}
+
+// Whether the even-odd region of inner lies in that of outer, row by row every 0.1 mm, allowing slack at the ends.
+bool RowsWithin(const std::vector<Line> &inner, const std::vector<Line> &outer, double height, double slack, double *where)
+{
+    for (double y = 0.05; y < height; y += 0.1) {
+        const std::vector<double> in = Crossings(inner, y), out = Crossings(outer, y);
+        for (size_t i = 0; i + 1 < in.size(); i += 2) {
+            bool covered = false;
+            for (size_t o = 0; o + 1 < out.size() && !covered; o += 2)
+                covered = in[i] >= out[o] - slack && in[i + 1] <= out[o + 1] + slack;
+            if (!covered) {
+                *where = y;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+double Cross(P o, P a, P b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Two sides of the rings that meet anywhere but at the point two neighbouring sides share.
+bool SidesMeet(const std::vector<Line> &rings, QString *fault)
+{
+    struct Side {
+        P a, b;
+        size_t ring, index, count;
+    };
+    std::vector<Side> sides;
+    for (size_t r = 0; r < rings.size(); ++r)
+        for (size_t i = 0; i < rings[r].size(); ++i)
+            sides.push_back({rings[r][i], rings[r][(i + 1) % rings[r].size()], r, i, rings[r].size()});
+    std::sort(sides.begin(), sides.end(), [](const Side &s, const Side &t) { return std::min(s.a.x, s.b.x) < std::min(t.a.x, t.b.x); });
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const Side &s = sides[i];
+        for (size_t j = i + 1; j < sides.size() && std::min(sides[j].a.x, sides[j].b.x) <= std::max(s.a.x, s.b.x); ++j) {
+            const Side &t = sides[j];
+            if (s.ring == t.ring && ((s.index + 1) % s.count == t.index || (t.index + 1) % t.count == s.index)) continue;
+            if (std::max(s.a.y, s.b.y) < std::min(t.a.y, t.b.y) || std::max(t.a.y, t.b.y) < std::min(s.a.y, s.b.y)) continue;
+            const double d1 = Cross(s.a, s.b, t.a), d2 = Cross(s.a, s.b, t.b), d3 = Cross(t.a, t.b, s.a), d4 = Cross(t.a, t.b, s.b);
+            const auto on = [](P a, P b, P p) {
+                return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+            };
+            const bool proper = ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+            const bool touching = (d1 == 0 && on(s.a, s.b, t.a)) || (d2 == 0 && on(s.a, s.b, t.b)) ||
+                                  (d3 == 0 && on(t.a, t.b, s.a)) || (d4 == 0 && on(t.a, t.b, s.b));
+            if (proper || touching) {
+                *fault = QStringLiteral("sides at (%1, %2) and (%3, %4)").arg(s.a.x).arg(s.a.y).arg(t.a.x).arg(t.a.y);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The DXF as a library reads it: closed and open polylines by layer, the unit variable and the layers.
+struct DxfRead : DL_CreationAdapter {
+    std::map<std::string, int> closed, open;
+    std::vector<std::string> layers;
+    int units = -1;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    std::string layer;
+    bool isClosed = false;
+    void addLayer(const DL_LayerData &d) override { layers.push_back(d.name); }
+    void addPolyline(const DL_PolylineData &d) override
+    {
+        layer = getAttributes().getLayer();
+        isClosed = (d.flags & 1) != 0;
+        ++(isClosed ? closed : open)[layer];
+    }
+    void addVertex(const DL_VertexData &d) override
+    {
+        x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x), y1 = std::max(y1, d.y);
+    }
+    void setVariableInt(const std::string &key, int value, int) override
+    {
+        if (key == "$INSUNITS") units = value;
+    }
+};
+
+struct ProcessRun {
+    int exitCode;
+    QString out, err;
+};
+
+ProcessRun Kelvara(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KELVARA_BINARY), arguments);
+    process.waitForFinished(300000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString Fuji() { return QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem"); }
+
+TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString svgDir = dir.filePath(QStringLiteral("svg")), dxfDir = dir.filePath(QStringLiteral("dxf"));
+    const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
+                                    "--last", "--name", "富士", "--svg", svgDir, "--dxf", dxfDir, "--holes", "2", Fuji()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const int count = static_cast<int>(run.out.split('\n', Qt::SkipEmptyParts).size()) - 3;
+    ASSERT_GT(count, 10);
+    EXPECT_EQ(QDir(svgDir).entryList({"*.svg"}, QDir::Files).size(), count);
+    // All cards in one vector PDF, a page each.
+    EXPECT_EQ(VectorPdfPages(QDir(svgDir).filePath(QStringLiteral("fuji_cut.pdf"))), count) << "pages";
+
+    const double cardHeight = 2000.0 / 9;
+    std::vector<Line> below;
+    std::vector<P> holesBelow;
+    std::vector<SvgCard> cards;
+    int cardsHidingANumber = 0;
+    for (int k = 1; k <= count; ++k) cards.push_back(ReadSvg(QDir(svgDir).filePath(QStringLiteral("fuji_%1.svg").arg(k))));
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE(k);
+        const SvgCard &card = cards[static_cast<size_t>(k) - 1];
+        EXPECT_EQ(card.width, QStringLiteral("177.778mm"));
+        EXPECT_EQ(card.height, QStringLiteral("240mm"));
+        EXPECT_EQ(card.viewBox, QStringLiteral("0 0 177.778 240"));
+        EXPECT_EQ(card.unclosed, 0);
+        ASSERT_FALSE(card.pieces.empty());
+        std::vector<Line> rings;
+        for (int j = 1; j <= static_cast<int>(card.pieces.size()); ++j) {
+            const QString id = QStringLiteral("piece-%1-%2").arg(k).arg(j);
+            ASSERT_TRUE(card.pieces.count(id)) << id.toStdString();
+            const std::vector<Line> &piece = card.pieces.at(id);
+            for (const Line &ring : piece) EXPECT_GE(ring.size(), 3u);
+            rings.insert(rings.end(), piece.begin(), piece.end());
+            // The label lies inside its piece (and, below the top card, the label is hidden by the next).
+            const auto label = card.labels.find(QStringLiteral("label-%1-%2").arg(k).arg(j));
+            if (label == card.labels.end()) continue;
+            for (const Line &stroke : label->second)
+                for (const P &p : stroke) EXPECT_TRUE(Inside(piece, p)) << id.toStdString();
+        }
+        EXPECT_GE(card.labels.size(), card.pieces.size() / 2);
+        QString fault;
+        EXPECT_FALSE(SidesMeet(rings, &fault)) << fault.toStdString();
+        double where = 0;
+        if (k > 1) EXPECT_TRUE(RowsWithin(rings, below, cardHeight, 1e-3, &where)) << "card " << k << " leaves the one below at y " << where;
+        if (k < count) {
+            EXPECT_FALSE(card.score.empty());
+            std::vector<Line> above;
+            for (const auto &[id, piece] : cards[static_cast<size_t>(k)].pieces) above.insert(above.end(), piece.begin(), piece.end());
+            // The numbers go where the next card hides them.
+            int hidden = 0;
+            for (const auto &[id, strokes] : card.labels) {
+                bool under = true;
+                for (const Line &stroke : strokes)
+                    for (const P &p : stroke) under = under && Inside(above, p);
+                hidden += under;
+            }
+            cardsHidingANumber += hidden > 0;
+            for (const auto &[centre, r] : card.holes)
+                for (int a = 0; a < 16; ++a) {
+                    const P p{centre.x + (r + 1) * std::cos(a * M_PI / 8), centre.y + (r + 1) * std::sin(a * M_PI / 8)};
+                    EXPECT_TRUE(Inside(rings, p) && Inside(above, p)) << "hole at " << centre.x << ", " << centre.y;
+                }
+        } else {
+            EXPECT_TRUE(card.score.empty());
+            EXPECT_TRUE(card.holes.empty());
+        }
+        below = rings;
+
+        // The same geometry in the DXF, as a DXF library reads it.
+        DxfRead dxf;
+        DL_Dxf reader;
+        ASSERT_TRUE(reader.in(QDir(dxfDir).filePath(QStringLiteral("fuji_%1.dxf").arg(k)).toStdString(), &dxf));
+        EXPECT_EQ(dxf.units, 4);
+        for (const char *layer : {"CUT", "SCORE", "ENGRAVE"})
+            EXPECT_NE(std::find(dxf.layers.begin(), dxf.layers.end(), layer), dxf.layers.end()) << layer;
+        EXPECT_EQ(dxf.closed["CUT"], static_cast<int>(rings.size() + card.holes.size()));
+        EXPECT_EQ(dxf.open["CUT"], 0);
+        EXPECT_EQ(dxf.open["SCORE"], static_cast<int>(card.score.size()));
+        EXPECT_GE(dxf.x0, -1e-9);
+        EXPECT_GE(dxf.y0, -1e-9);
+        EXPECT_LE(dxf.x1, 177.778);
+        EXPECT_LE(dxf.y1, cardHeight + 1e-3);
+    }
+    // Below the summit's narrow rings, every card's number is hidden by the next card.
+    EXPECT_GE(cardsHidingANumber, count - 3);
+    // Two columns of holes on the lowest card, at least one going through more than one card.
+    EXPECT_EQ(cards[0].holes.size(), 2u);
+    EXPECT_FALSE(cards[1].holes.empty());
+}
+
+TEST(CardCuts, BadCutOptionsAreRefusedBeforeAnythingIsWritten)
+{
+    struct {
+        QStringList arguments;
+        const char *says;
+    } cases[] = {
+        {{"--outline", "round"}, "smooth or pixel"},
+        {{"--min-feature", "-1"}, "--min-feature must be a length"},
+        {{"--min-feature", "nan"}, "--min-feature must be a length"},
+        {{"--lip", "x"}, "--lip must be a length"},
+        {{"--holes", "2.5"}, "--holes must be a whole number"},
+        {{"--hole-diameter", "0"}, "--hole-diameter must be a length"},
+        {{"--dxf"}, "--dxf needs a value"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+        const ProcessRun run = Kelvara(QStringList{"cards", "--app", dir.path(), "--kpx", dir.filePath("map/t.kpx"), "--interval",
+                                                   "100", "--last", "--svg", dir.filePath("svg"), Fuji()} +
+                                       c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+        EXPECT_TRUE(QDir(dir.filePath("map")).isEmpty()) << c.says;
+        EXPECT_FALSE(QDir(dir.filePath("svg")).exists()) << c.says;
+    }
+}
+
+} // namespace
+} // namespace kelvara::test
