@@ -14,6 +14,7 @@ run_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin
+  desktop-file-utils appstream shared-mime-info dpkg-dev file fakeroot
   xvfb xauth x11-utils x11-xserver-utils xdotool openbox
   locales
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
