@@ -20,8 +20,10 @@ constexpr int kOutsideSheetIntervalEntry = 2;
 void LeaveTitle(MapMain &main)
 {
     frmConter &w = *main.conter;
-    w.Timer1->stop();
-    w.LeaveTitleScreen();
+    if (!w.Picture4->isHidden()) {
+        w.Timer1->stop();
+        w.LeaveTitleScreen();
+    }
     w.show();
     w.raise();
     w.activateWindow();
@@ -56,6 +58,9 @@ void OpenOutsideFile(MapMain &main, const QString &path)
         return;
     case OutsideFileKind::Sheet:
         LeaveTitle(main);
+        // A pattern on the canvas gives way to an empty mosaic, as 隣接図検索 clears it; a mosaic
+        // takes the sheet as its centre cell.
+        if (main.PatternOnCanvas && main.PatternFixed) StartSearch(main);
         if (main.rinsetu != nullptr && main.rinsetu->Combo1->currentIndex() == kNoIntervalEntry)
             main.rinsetu->Combo1->setCurrentIndex(kOutsideSheetIntervalEntry);
         OpenSheetOnEmptyMosaic(main, 0, absolute);

@@ -73,6 +73,14 @@ TEST_F(OpenFileFromOutside, AnExpandedPatternOpensWithItsCardList)
     EXPECT_FALSE(conter->mnuPrint1->isEnabled());
     EXPECT_TRUE(conter->mnuRittai->isEnabled());
     EXPECT_FALSE(rinsetu->isVisible());
+
+    // A sheet handed over now replaces the pattern with a mosaic of that sheet.
+    OpenOutsideFile(main, SampleSheetElsewhere());
+    EXPECT_FALSE(conter->Picture7->isVisible());
+    EXPECT_FALSE(main.PatternOnCanvas);
+    const QImage canvas = conter->Picture1->surface().snapshot();
+    EXPECT_GE(canvas.width(), 600) << "the mosaic's canvas, not the pattern's";
+    EXPECT_GT(DrawnPixels(), 1000);
 }
 
 TEST_F(OpenFileFromOutside, AMissingPatternIsReportedAndNothingChanges)
