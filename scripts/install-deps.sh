@@ -6,7 +6,7 @@ set -euo pipefail
 what=${1:-test}
 
 run_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libzip-dev
   fonts-noto-cjk fonts-ipafont-gothic

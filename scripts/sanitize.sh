@@ -5,7 +5,8 @@
 # name in tests/sanitizers.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARA_SANITIZE=ON \
+source "$top/scripts/compiler-cache.sh"
+cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARA_SANITIZE=ON "${compiler_cache[@]}" \
   -DSETUP_WINDOWS=OFF -DKELVARA_BENCH=OFF >/dev/null
 cmake --build "$top/build-asan" -- -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
