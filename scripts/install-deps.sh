@@ -6,7 +6,7 @@ set -euo pipefail
 what=${1:-test}
 
 run_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libzip-dev
   fonts-noto-cjk fonts-ipafont-gothic
@@ -17,6 +17,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin
   libdxflib-dev
+  desktop-file-utils appstream shared-mime-info dpkg-dev file fakeroot
   xvfb xauth x11-utils x11-xserver-utils xdotool openbox
   locales
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev

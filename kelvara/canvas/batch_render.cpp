@@ -1,5 +1,6 @@
 #include "canvas/batch_render.h"
 
+#include "common/batch_help.h"
 #include "canvas/contours.h"
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
@@ -96,6 +97,7 @@ QString DrawBatchMosaic(const MosaicOptions &options, BatchMosaic &mosaic)
 
 int RunBatchRender(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    if (IsHelpRequest(arguments)) return PrintUsage(out, kUsage);
     MosaicOptions options;
     bool contours = false;
     QString output;

@@ -1,5 +1,6 @@
 #include "dem/batch_import_dem.h"
 
+#include "common/batch_help.h"
 #include "catalogue/folder_settings.h"
 #include "catalogue/sheet_catalog.h"
 #include "dem/dem_import.h"
@@ -17,6 +18,7 @@ const char *const kUsage = "usage: kelvara import-dem [--map DIR] [--replace] [-
 
 int RunBatchImportDem(const QStringList &arguments, const QString &appFolder, QTextStream &out, QTextStream &err)
 {
+    if (IsHelpRequest(arguments)) return PrintUsage(out, kUsage);
     QString map;
     QString app = appFolder;
     bool replace = false;

@@ -1,5 +1,6 @@
 #include "pattern/batch_cards.h"
 
+#include "common/batch_help.h"
 #include "canvas/batch_render.h"
 #include "pattern/card_cuts.h"
 #include "pattern/level_list.h"
@@ -119,6 +120,7 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
 
 int RunBatchCards(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err)
 {
+    if (IsHelpRequest(arguments)) return PrintUsage(out, kUsage);
     CardOptions o;
     QString error;
     if (!ParseCardArguments(arguments, o, error)) {

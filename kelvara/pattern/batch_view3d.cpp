@@ -1,5 +1,6 @@
 #include "pattern/batch_view3d.h"
 
+#include "common/batch_help.h"
 #include "pattern/pattern_files.h"
 #include "pattern/pseudo3d.h"
 #include "ui/bitmap_file.h"
@@ -80,8 +81,9 @@ bool ParseViewArguments(const QStringList &a, ViewOptions &o, QString &error)
 
 } // namespace
 
-int RunBatchView3d(const QStringList &arguments, const QString &programFolder, QTextStream &, QTextStream &err)
+int RunBatchView3d(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err)
 {
+    if (IsHelpRequest(arguments)) return PrintUsage(out, kUsage);
     const auto fail = [&err](const QString &message) {
         err << message << Qt::endl;
         return 1;

@@ -1,30 +1,43 @@
 #include "canvas/batch_render.h"
+#include "common/program_folder.h"
 #include "dem/batch_import_dem.h"
 #include "pattern/batch_cards.h"
 #include "pattern/batch_view3d.h"
+#include "shell/open_file_commands.h"
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
 const char *const kUsage = "usage: kelvara                  starts the map program\n"
+                           "       kelvara FILE.kpm|FILE.kpx|FILE.mem\n"
+                           "                                starts it (or the running one) on a pattern or a sheet\n"
                            "       kelvara render ...       draws sheets into a mosaic bitmap\n"
                            "       kelvara cards ...        makes a pattern, its files and its cards\n"
                            "       kelvara view3d ...       draws a saved pattern as the pseudo-3D view\n"
                            "       kelvara import-dem ...   turns GML elevation files into 50 m sheets\n"
-                           "Run a command without arguments to see its own usage.\n";
+                           "       kelvara --version        prints the version\n"
+                           "Run a command with --help to see its own usage.\n";
 
 using BatchCommand = int (*)(const QStringList &, const QString &, QTextStream &, QTextStream &);
+
+int RunInFolder(BatchCommand run)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const kelvara::ProgramFolder folder = kelvara::ResolveProgramFolder();
+    if (!folder.problem.isEmpty()) err << folder.problem << "\n";
+    return run(QCoreApplication::arguments().mid(2), folder.folder, out, err);
+}
 
 // A PDF's text and the drawing surface's font need a GUI application, but never a display.
 int RunWithFonts(int argc, char **argv, BatchCommand run)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return run(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(), out, err);
+    return RunInFolder(run);
 }
 } // namespace
 
@@ -41,15 +54,33 @@ int main(int argc, char **argv)
     if (command == "view3d") return RunWithFonts(argc, argv, kelvara::RunBatchView3d);
     if (command == "import-dem") {
         QCoreApplication app(argc, argv);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return kelvara::RunBatchImportDem(QCoreApplication::arguments().mid(2), QCoreApplication::applicationDirPath(),
-                                          out, err);
+        return RunInFolder(kelvara::RunBatchImportDem);
     }
-    if (argc >= 2) {
+    if (argc == 2 && (command == "--version" || command == "-v")) {
+        QTextStream(stdout) << "kelvara " KELVARA_VERSION "\n";
+        return 0;
+    }
+    if (argc == 2 && (command == "--help" || command == "-h")) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
+    QString fileToOpen;
+    if (argc == 2 && !command.startsWith('-')) {
+        fileToOpen = QFileInfo(QString::fromLocal8Bit(command)).absoluteFilePath();
+        if (kelvara::KindOfOutsideFile(fileToOpen) == kelvara::OutsideFileKind::None) {
+            QTextStream(stderr) << "kelvara: " << QString::fromLocal8Bit(command)
+                                << ": not a pattern (.kpm, .kpx) or a sheet (.mem)\n"
+                                << kUsage;
+            return 2;
+        }
+        if (!QFileInfo(fileToOpen).isFile()) {
+            QTextStream(stderr) << "kelvara: " << QString::fromLocal8Bit(command) << ": no such file\n";
+            return 1;
+        }
+    } else if (argc >= 2) {
         QTextStream(stderr) << kUsage;
         return 2;
     }
     QApplication app(argc, argv);
-    return kelvara::RunMapProgram(app);
+    return kelvara::RunMapProgram(app, fileToOpen);
 }

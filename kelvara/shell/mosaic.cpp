@@ -166,9 +166,14 @@ void OpenFromSearchWindow(MapMain &main)
 
 MeshLoadResult OpenSheet(MapMain &main, int slot, const QString &name)
 {
+    return OpenSheetPath(main, slot, SheetFilePath(main.Settings, name));
+}
+
+MeshLoadResult OpenSheetPath(MapMain &main, int slot, const QString &path)
+{
     frmConter &w = *main.conter;
     if (slot < 0 || slot >= kCellCount) return MeshLoadResult::Failed;
-    main.MeshPath = SheetFilePath(main.Settings, name);
+    main.MeshPath = path;
     main.SheetSlot = slot;
     SetGridText(w, slot, kReadingText);
     main.Magnification = 1;
@@ -237,10 +242,15 @@ void Label14_Click(MapMain &main, int index)
 
 void OpenDroppedSheet(MapMain &main, int slot, const QString &tag)
 {
+    OpenSheetOnEmptyMosaic(main, slot, SheetFilePath(main.Settings, tag));
+}
+
+void OpenSheetOnEmptyMosaic(MapMain &main, int slot, const QString &path)
+{
     if (!CheckContourInterval(main)) return;
     frmConter &w = *main.conter;
     OpenFromSearchWindow(main);
-    switch (OpenSheet(main, slot, tag)) {
+    switch (OpenSheetPath(main, slot, path)) {
     case MeshLoadResult::Complete: {
         const Readout highest = HighestLevelReadout(main.Tints, HighestTextRule::ByLevel);
         w.Label4->setForeColour(ToQColor(highest.text));

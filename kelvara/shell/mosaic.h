@@ -16,6 +16,7 @@ inline const QString kMapFolderMessage = QStringLiteral("地図データのフ�
 // lowest level, highest level (text colour left to the caller) and interval read-outs.
 // Cancelled and Failed leave the drawing to the caller.
 MeshLoadResult OpenSheet(MapMain &main, int slot, const QString &name);
+MeshLoadResult OpenSheetPath(MapMain &main, int slot, const QString &path);
 
 // The contour interval of the search window's list, before a sheet is opened from there.
 // False, after the caution box, when no interval is chosen.
@@ -25,6 +26,8 @@ bool CheckContourInterval(MapMain &main);
 void Label14_Click(MapMain &main, int index);
 // A search-window cell dropped on the open-maps button: opens that one sheet.
 void OpenDroppedSheet(MapMain &main, int slot, const QString &tag);
+// The same for a sheet file named by its path (the command line, a file manager).
+void OpenSheetOnEmptyMosaic(MapMain &main, int slot, const QString &path);
 // Double-click on the open-maps button: opens every marked cell in the order of marking.
 void OpenMarkedSheets(MapMain &main);
 

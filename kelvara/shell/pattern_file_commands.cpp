@@ -55,6 +55,12 @@ bool LoadPatternFile(MapMain &main, PatternKind kind)
     main.PatternFileLoaded = true;
     const QString path = main.dialogs.OpenFile(QString(), MapSubFolder(main.AppFolder), PatternFilter(kind));
     if (path.isEmpty()) return false;
+    return LoadPatternPath(main, kind, path);
+}
+
+bool LoadPatternPath(MapMain &main, PatternKind kind, const QString &path)
+{
+    main.PatternFileLoaded = true;
     SetPointer(Pointer::Hourglass);
     const LoadedPattern loaded = LoadPatternFiles(main.AppFolder, path, kind);
     if (!loaded.ok()) {
@@ -104,7 +110,16 @@ bool LoadPatternFile(MapMain &main, PatternKind kind)
 
 void mnuLoad_kpm_Click(MapMain &main)
 {
-    if (!LoadPatternFile(main, PatternKind::Master)) return;
+    if (LoadPatternFile(main, PatternKind::Master)) PatternMasterLoaded(main);
+}
+
+void mnuLoad_kpx_Click(MapMain &main)
+{
+    if (LoadPatternFile(main, PatternKind::Expanded)) ExpandedPatternLoaded(main);
+}
+
+void PatternMasterLoaded(MapMain &main)
+{
     frmConter &w = *main.conter;
     main.PatternOnCanvas = true;
     w.mnuHanbai->menuAction()->setEnabled(false);
@@ -115,9 +130,8 @@ void mnuLoad_kpm_Click(MapMain &main)
     w.mnuToko->setEnabled(!main.ContoursShown);
 }
 
-void mnuLoad_kpx_Click(MapMain &main)
+void ExpandedPatternLoaded(MapMain &main)
 {
-    if (!LoadPatternFile(main, PatternKind::Expanded)) return;
     frmConter &w = *main.conter;
     w.mnuPrint1->setEnabled(false);
     main.PatternOnCanvas = true;

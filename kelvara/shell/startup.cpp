@@ -1,20 +1,24 @@
 #include "shell/startup.h"
 
+#include "common/program_folder.h"
 #include "shell/frm_rinsetu.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
+#include "shell/open_file_commands.h"
 #include "ui/dialogs.h"
+#include "ui/file_handover.h"
 #include "ui/platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 namespace kelvara {
 
-int RunMapProgram(QApplication &app)
+int RunMapProgram(QApplication &app, const QString &fileToOpen)
 {
     // File and printer dialogs speak Japanese as the rest of the program does.
     QTranslator qtTexts;
@@ -23,13 +27,17 @@ int RunMapProgram(QApplication &app)
         app.installTranslator(&qtTexts);
     QtPlatform platform;
     QtDialogs dialogs;
-    const QString appFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    const ProgramFolder folder = ResolveProgramFolder();
+    const QString appFolder = folder.folder;
     if (platform.AnotherInstanceRunning(appFolder)) {
+        if (!fileToOpen.isEmpty() && HandFileToRunningCopy(appFolder, fileToOpen)) return 0;
         static_cast<Dialogs &>(dialogs).Message(QStringLiteral("これは２重起動禁止なのじゃｌ！"));
         return 0;
     }
+    if (!folder.problem.isEmpty()) static_cast<Dialogs &>(dialogs).Message(folder.problem, MsgButtons::Ok, MsgIcon::Warning);
     MapMain main(dialogs, platform);
     main.AppFolder = appFolder;
+    FileHandoverListener handover(appFolder, [&main](const QString &path) { OpenOutsideFile(main, path); });
 
     frmConter window(main);
     dialogs.setParent(&window);
@@ -39,6 +47,7 @@ int RunMapProgram(QApplication &app)
     frmRinsetu search(main);
     if (!search.Load()) return 1; // the reason has been shown
     window.Timer1->start();
+    if (!fileToOpen.isEmpty()) QTimer::singleShot(0, &window, [&main, fileToOpen] { OpenOutsideFile(main, fileToOpen); });
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -1,0 +1,64 @@
+#include "common/program_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace kelvara {
+
+namespace {
+
+const QString kCatalogue = QStringLiteral("Myzumei.csv");
+const QString kSettings = QStringLiteral("kash.csv");
+
+QString WithSeparator(const QString &folder)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+
+bool HoldsProgramFiles(const QDir &dir)
+{
+    return dir.exists(kCatalogue) || dir.exists(kSettings);
+}
+
+// Copies what is missing of `from` into `to`, sub-folders included; an existing file is kept.
+bool CopyMissing(const QDir &from, const QDir &to)
+{
+    if (!to.mkpath(QStringLiteral("."))) return false;
+    for (const QFileInfo &entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to.filePath(entry.fileName());
+        if (entry.isDir()) {
+            if (!CopyMissing(QDir(entry.filePath()), QDir(target))) return false;
+        } else if (!QFileInfo::exists(target)) {
+            if (!QFile::copy(entry.filePath(), target)) return false;
+            // Shipped files are read-only; the user's copies are theirs to change.
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ProgramFolder ResolveProgramFolder(const QString &programDir, const QString &userDataFolder)
+{
+    const QDir program(programDir);
+    const QDir shipped(program.filePath(QStringLiteral("../share/kelvara")));
+    if (HoldsProgramFiles(program) || !HoldsProgramFiles(shipped)) return {WithSeparator(programDir), QString()};
+
+    const QDir user(QDir(userDataFolder).filePath(QStringLiteral("kelvara")));
+    if (userDataFolder.isEmpty() || !CopyMissing(shipped, user) || !user.mkpath(QStringLiteral("map")))
+        return {WithSeparator(programDir),
+                QStringLiteral("利用者のデータフォルダー %1 を作れません。").arg(QDir::toNativeSeparators(user.path()))};
+    return {WithSeparator(user.path()), QString()};
+}
+
+ProgramFolder ResolveProgramFolder()
+{
+    return ResolveProgramFolder(QCoreApplication::applicationDirPath(),
+                                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+} // namespace kelvara

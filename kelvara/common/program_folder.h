@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvara {
+
+// Where the catalogue, the settings, the map folder and the single-instance lock live.
+struct ProgramFolder {
+    QString folder;  // native separators, ending in a separator; empty when it could not be made
+    QString problem; // why the user's folder could not be made (the program folder is used then)
+};
+
+// Beside the program when it runs from a folder of its own (the catalogue or the settings lie there,
+// or nothing was installed). An installed program (its shipped files in ../share/kelvara) keeps
+// them read-only and works in userDataFolder/kelvara, made from the shipped files at first start;
+// files already there are the user's and are never overwritten.
+ProgramFolder ResolveProgramFolder(const QString &programDir, const QString &userDataFolder);
+
+// The same for this process: the executable's folder and the user's data folder.
+ProgramFolder ResolveProgramFolder();
+
+} // namespace kelvara

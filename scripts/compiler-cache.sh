@@ -1,0 +1,8 @@
+# Sourced by the build scripts: compile through ccache where it is installed, so that a second run,
+# or the same sources in another build folder, reuses what was compiled before.
+compiler_cache=()
+if command -v ccache >/dev/null; then
+  compiler_cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths below the repository are taken as relative, so other clones and folders share the cache.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
+fi
