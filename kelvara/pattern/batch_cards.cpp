@@ -11,6 +11,8 @@
 #include "ui/printer_page.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <memory>
 
@@ -154,21 +156,27 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
 
     const QImage master = NormalizeMaster(range);
     const PatternRecord record = FixedPatternRecord(o.name, levels, o.mosaic.interval, scale);
+    // Every file goes beside its place first and is moved there only when all are written, so a
+    // refusal on the way leaves the folders as they were.
+    StagedFiles files;
     if (!o.kpm.isEmpty()) {
-        if (QString e = SavePatternFiles(app, WithPatternExtension(o.kpm, PatternKind::Master), PatternKind::Master,
-                                         master, record);
+        if (QString e = StagePatternFiles(files, app, WithPatternExtension(o.kpm, PatternKind::Master),
+                                          PatternKind::Master, master, record);
             !e.isEmpty())
             return fail(e);
     }
     const QString kpx = WithPatternExtension(o.kpx, PatternKind::Expanded);
-    if (QString e = SavePatternFiles(app, kpx, PatternKind::Expanded, master, record); !e.isEmpty()) return fail(e);
+    if (QString e = StagePatternFiles(files, app, kpx, PatternKind::Expanded, master, record); !e.isEmpty())
+        return fail(e);
 
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<PrinterPage> page;
     if (!o.pdf.isEmpty()) {
+        QString pending;
+        if (QString e = files.Reserve(o.pdf, pending); !e.isEmpty()) return fail(e);
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(o.pdf);
+        printer->setOutputFileName(pending);
         page = std::make_unique<PrinterPage>(*printer);
         if (!page->isActive()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
     }
@@ -176,8 +184,7 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     const int count = CardCount(record);
     for (int k = 1; k <= count; ++k) {
         const QImage card = CardImage(master, record, k);
-        const QString path = CardBitmapPath(app, base, k);
-        if (!SaveBitmap(card, path)) return fail(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path)));
+        if (QString e = StageCardBitmap(files, app, base, k, card); !e.isEmpty()) return fail(e);
         if (page) {
             Surface sheet(card.width(), card.height());
             sheet.paint(card, 0, 0);
@@ -186,9 +193,16 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
     if (!o.svg.isEmpty()) {
+        const bool made = !QFileInfo::exists(o.svg);
         if (!QDir().mkpath(o.svg)) return fail(QStringLiteral("cannot make %1").arg(o.svg));
-        if (QString e = WriteCardOutlines(master, record, o.svg, base); !e.isEmpty()) return fail(e);
+        QStringList written;
+        if (QString e = WriteCardOutlines(master, record, o.svg, base, &written); !e.isEmpty()) {
+            for (const QString &path : written) QFile::remove(path);
+            if (made) QDir().rmdir(o.svg);
+            return fail(e);
+        }
     }
+    if (QString e = files.Commit(); !e.isEmpty()) return fail(e);
 
     for (const QString &caption : captions) out << caption << "\n";
     for (int k = 1; k <= record.levelCount(); ++k) {

@@ -3,6 +3,7 @@
 #include "common/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace kelvara {
@@ -18,7 +19,7 @@ void PutLe16(QByteArray &out, int offset, quint16 value)
 }
 } // namespace
 
-bool SaveBitmap(const QImage &source, const QString &path)
+QByteArray BitmapBytes(const QImage &source)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int width = image.width();
@@ -47,7 +48,12 @@ bool SaveBitmap(const QImage &source, const QString &path)
             out[3 * x + 2] = static_cast<char>(qRed(row[x]));
         }
     }
-    return ReplaceFileWithBytes(path, data).isEmpty();
+    return data;
+}
+
+bool SaveBitmap(const QImage &image, const QString &path)
+{
+    return ReplaceFileWithBytes(path, BitmapBytes(image)).isEmpty();
 }
 
 std::optional<QImage> LoadBitmap(const QString &path)
@@ -55,6 +61,20 @@ std::optional<QImage> LoadBitmap(const QString &path)
     QImage image;
     if (!QFile::exists(path) || !image.load(path, "BMP")) return std::nullopt;
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+BitmapRead ReadBitmap(const QString &path, const QString &what)
+{
+    BitmapRead read;
+    if (std::optional<QImage> image = LoadBitmap(path); image && !image->isNull()) {
+        read.image = *image;
+        return read;
+    }
+    if (QFileInfo(path).isFile())
+        read.error = FileErrorText(path, QStringLiteral("%1として読めません（BMP 形式の画像ではないか、壊れています）。").arg(what));
+    else
+        read.error = MissingFileText(what, path);
+    return read;
 }
 
 } // namespace kelvara
