@@ -4,6 +4,7 @@
 #include "pattern/pattern_files.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
+#include "shell/pattern_commands.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/picture_box.h"
@@ -27,8 +28,7 @@ void mnuCutLines_Click(MapMain &main)
     if (!CardOutlinesAvailable(main)) return;
     const QString folder = main.dialogs.ChooseFolder(kTitle, MapSubFolder(main.AppFolder));
     if (folder.isEmpty()) return;
-    // Picture2 holds the clean master of the pattern, whether expanded just now or loaded.
-    const QImage master = main.conter->Picture2->surface().snapshot();
+    const QImage master = FixedPatternMaster(main);
     SetPointer(Pointer::Hourglass);
     QStringList written;
     const QString error = WriteCardOutlines(master, main.Pattern, folder, main.Pattern.name, &written);

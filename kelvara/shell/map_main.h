@@ -104,6 +104,7 @@ public:
     bool FrameDragging = false;
     Colour KeepColour = kBlack;    // the card being previewed or expanded
     PatternRecord Pattern;         // the pattern held in memory
+    QString ExpandedFile;          // the *.kpx whose cards the sheet list shows
     // ---- end of the pattern block ----
 
     // ---- Pseudo-3D view ----

@@ -17,35 +17,26 @@ QString SuggestedPath(MapMain &main, PatternKind kind)
     return MapSubFolder(main.AppFolder) + QStringLiteral("/") + main.Pattern.name + PatternExtension(kind);
 }
 
-// Asks where to save and writes the canvas picture with the record; the path, or empty text.
-QString SaveCanvasPattern(MapMain &main, PatternKind kind)
+} // namespace
+
+QString AskPatternPath(MapMain &main, PatternKind kind)
 {
     const QString chosen = main.dialogs.SaveFile(QString(), SuggestedPath(main, kind), PatternFilter(kind));
     if (chosen.isEmpty()) return QString();
-    const QString path = WithPatternExtension(chosen, kind);
     main.Pattern.contoursShown = main.ContoursShown;
     main.Pattern.magnification = main.Magnification;
-    SetPointer(Pointer::Hourglass);
-    const QString error =
-        SavePatternFiles(main.AppFolder, path, kind, main.conter->Picture1->surface().snapshot(), main.Pattern);
-    SetPointer(Pointer::Normal);
-    if (!error.isEmpty()) {
-        main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning);
-        return QString();
-    }
-    return path;
+    return WithPatternExtension(chosen, kind);
 }
-
-} // namespace
 
 void SavePatternMaster(MapMain &main)
 {
-    SaveCanvasPattern(main, PatternKind::Master);
-}
-
-QString SaveExpandedPattern(MapMain &main)
-{
-    return SaveCanvasPattern(main, PatternKind::Expanded);
+    const QString path = AskPatternPath(main, PatternKind::Master);
+    if (path.isEmpty()) return;
+    SetPointer(Pointer::Hourglass);
+    const QString error =
+        SavePatternFiles(main.AppFolder, path, PatternKind::Master, FixedPatternPicture(main), main.Pattern);
+    SetPointer(Pointer::Normal);
+    if (!error.isEmpty()) main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 bool LoadPatternFile(MapMain &main, PatternKind kind)
@@ -62,6 +53,9 @@ bool LoadPatternFile(MapMain &main, PatternKind kind)
     }
     frmConter &w = *main.conter;
     main.Pattern = loaded.record;
+    main.ExpandedFile = kind == PatternKind::Expanded ? path : QString();
+    // Any contour lines of a loaded pattern are in its picture; none were drawn here.
+    main.ContoursAdded = false;
     main.ContourInterval = loaded.record.contourInterval;
     main.Magnification = loaded.record.magnification;
     main.ContoursShown = loaded.record.contoursShown;

@@ -199,7 +199,10 @@ void mnuMama_Click(MapMain &main)
 
 void Picture1_MouseDown(MapMain &main, int /*button*/, int x, int y)
 {
-    if (!main.RangeArmed) {
+    // The pseudo-3D drawing is no map: neither a frame nor a colour pick may take from it.
+    if (!main.conter->Frame1->isHidden()) return;
+    // A frame belongs on the mosaic; a fixed pattern is not cut again.
+    if (!main.RangeArmed || main.PatternFixed) {
         if (main.ColourPickArmed) PickKeepColour(main, x, y);
         return;
     }
