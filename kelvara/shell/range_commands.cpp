@@ -103,11 +103,16 @@ void DropRange(MapMain &main, int x, int y)
     w.Picture2->moveTo(range.x() - 1, range.y() - 1);
     const QImage cut = CutRange(canvas, range);
     w.Picture2->surface().paint(cut, 0, 0);
-    if (RangeOutsideImage(canvas, range))
+    // Both questions are about the frame, so they open beside it.
+    const QRect onScreen(w.Picture2->mapToGlobal(QPoint(0, 0)), w.Picture2->size());
+    if (RangeOutsideImage(canvas, range)) {
+        main.dialogs.KeepNextMessageClearOf(onScreen);
         main.dialogs.Message(QStringLiteral("画像以外の範囲を含みました。"), MsgButtons::Ok, MsgIcon::None,
                              QStringLiteral("念のため"));
+    }
     w.Picture2->show();
     w.Picture2->raise();
+    main.dialogs.KeepNextMessageClearOf(onScreen);
     if (main.dialogs.Message(QStringLiteral("これでよろしか？"), MsgButtons::YesNo, MsgIcon::None,
                              QStringLiteral("範囲確認")) != MsgAnswer::Yes) {
         w.Picture2->surface().clear();

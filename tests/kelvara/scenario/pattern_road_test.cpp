@@ -171,10 +171,11 @@ TEST_F(PatternRoad, AFrameIsDroppedOnlyOnTheMosaic)
     EXPECT_FALSE(main.RangeChosen);
     EXPECT_EQ(Canvas().snapshot(), drawing);
 
-    // Back on the mosaic the armed frame drops as ever.
+    // Back on the mosaic the armed frame drops as ever, and the question leaves it in sight.
     conter->Command3->click();
     dialogs.ExpectMessage(kConfirm, MsgAnswer::No);
     DragAndDrop(300, 240);
+    EXPECT_EQ(dialogs.asked().back().clearOf, QRect(conter->Picture2->mapToGlobal(QPoint(0, 0)), QSize(202, 162)));
     EXPECT_FALSE(main.RangeArmed);
     EXPECT_TRUE(ShowsTheMosaic());
 }
