@@ -1,5 +1,6 @@
 #include "shell/artwork.h"
 
+#include "help/help_texts.h"
 #include "ui/fonts.h"
 
 #include <QLinearGradient>
@@ -107,11 +108,11 @@ QImage TitlePanelPicture()
     p.setPen(QColor(128, 128, 128));
     p.drawLine(button.bottomLeft() + QPoint(1, -1), button.bottomRight() + QPoint(-1, -1));
     p.drawLine(button.topRight() + QPoint(-1, 1), button.bottomRight() + QPoint(-1, -1));
-    QFont start = ProportionalGothic(11);
+    QFont start = ProportionalGothic(10);
     start.setBold(true);
     p.setFont(start);
     p.setPen(QColor(0, 0, 0));
-    p.drawText(button, Qt::AlignCenter, QStringLiteral("スタート"));
+    p.drawText(button.adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap, kStartButtonCaption);
     return image;
 }
 

@@ -9,6 +9,10 @@
 #include "shell/search_window_fixture.h"
 #include "shell/web_links.h"
 
+#include "shell/help_windows.h"
+
+#include <QWheelEvent>
+
 using namespace kelvara;
 
 namespace {
@@ -55,6 +59,35 @@ TEST_F(HelpWindowsTest, TheMainHelpScrollsItsTallPicture)
     EXPECT_EQ(conter->findChildren<Form1 *>().size(), 1) << "one window, shown again";
 }
 
+TEST_F(HelpWindowsTest, TheWheelScrollsBothHelpsAndTheSearchHelpEndsOnItsLastLines)
+{
+    // Sent to the window: a wheel turned over the picture reaches it only when it comes from the system.
+    const auto turn = [](QWidget *over, int delta) {
+        QWheelEvent wheel(QPointF(50, 50), over->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    Form1 *form = OpenMainHelp();
+    turn(form, -120);
+    EXPECT_GT(form->VScroll1->value(), 0);
+    EXPECT_EQ(form->Picture1->top(), -form->VScroll1->value());
+
+    frmHelp &help = ShowSearchHelp(main);
+    turn(&help, -120);
+    EXPECT_GT(help.VScroll1->value(), 0);
+    EXPECT_EQ(help.Picture1->top(), -help.VScroll1->value());
+    // Scrolled to the end, the last printed line stands near the window's bottom.
+    const QImage picture = help.Picture1->surface().image();
+    int lastInk = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != qRgb(255, 255, 255)) lastInk = y;
+    help.VScroll1->setValue(help.VScroll1->maximum());
+    const int visibleBottom = help.VScroll1->value() + help.height();
+    EXPECT_LT(lastInk, visibleBottom);
+    EXPECT_GT(lastInk, visibleBottom - 60);
+}
+
 TEST_F(HelpWindowsTest, OnlyAPressStrictlyInsideTheLinkOpensTheSearchHelp)
 {
     Form1 *form = OpenMainHelp();
@@ -91,10 +124,10 @@ TEST_F(HelpWindowsTest, ClosingTheSearchHelpShowsTheSearchWindowFromEitherRoad)
     EXPECT_EQ(help->windowTitle(), QStringLiteral("隣接図検索Ver.2　ＨＥＬＰ"));
     EXPECT_EQ(help->size(), QSize(515, 512));
     EXPECT_EQ(help->Picture1->surface().height(), 1500);
-    EXPECT_EQ(help->VScroll1->maximum(), 1500);
+    EXPECT_LT(help->VScroll1->maximum(), 1500 - 512) << "never scrolled to a blank picture";
     EXPECT_TRUE(help->windowFlags() & Qt::Dialog) << "no task-bar button";
-    help->VScroll1->setValue(100);
-    EXPECT_EQ(help->Picture1->top(), -100);
+    help->VScroll1->setValue(50);
+    EXPECT_EQ(help->Picture1->top(), -50);
     help->close();
     EXPECT_TRUE(rinsetu->isVisible());
 
