@@ -112,7 +112,8 @@ QImage TitlePanelPicture()
     start.setBold(true);
     p.setFont(start);
     p.setPen(QColor(0, 0, 0));
-    p.drawText(button.adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap, kStartButtonCaption);
+    // Two lines, broken where the words part: ほな / ボチボチ.
+    p.drawText(button, Qt::AlignCenter, QString(kStartButtonCaption).insert(2, QLatin1Char('\n')));
     return image;
 }
 

@@ -11,6 +11,7 @@
 
 #include "shell/help_windows.h"
 
+#include <QRegularExpression>
 #include <QWheelEvent>
 
 using namespace kelvara;
@@ -155,6 +156,23 @@ TEST_F(HelpWindowsTest, TheModelAboutStaysOnTopUntilItsButton)
     EXPECT_FALSE(about->Image1->pixmap().isNull());
     EXPECT_FALSE(about->Image2->pixmap().isNull());
     EXPECT_TRUE(about->Command1->isDefault());
+    // The tips and the caption of the photograph fit their boxes, their lines no closer than the
+    // boxes make them.
+    for (ControlLabel *label : {about->Label2, about->Label3}) {
+        const QString name = label->objectName();
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name.toStdString();
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("line-height:(\\d+)%")).match(label->text());
+        ASSERT_TRUE(m.hasMatch()) << name.toStdString();
+        const int percent = m.captured(1).toInt();
+        if (percent < 100) {
+            ControlLabel wider(about, QStringLiteral("probe"));
+            wider.setGeometry(label->geometry());
+            wider.setFont(label->font());
+            wider.setWordWrap(true);
+            wider.setText(QString(label->text()).replace(m.captured(0), QStringLiteral("line-height:%1%").arg(percent + 4)));
+            EXPECT_GT(wider.heightForWidth(wider.width()), wider.height()) << name.toStdString() << ": room for wider lines";
+        }
+    }
     about->Command1->click();
     EXPECT_FALSE(about->isVisible());
 }
