@@ -18,7 +18,9 @@ void KeepOnlyColour(Surface &canvas, Colour keep, const PatternRecord &record, i
     const bool firstLandCard = seaBelow && keep == record.level(2).colour;
     // Straight on the rows (the canvas is drawn in pixels): a card is 128,000 pixels and an
     // expansion makes a hundred cards.
-    const QRgb kept = ToQRgb(keep), white = ToQRgb(kWhite), blue = ToQRgb(kKeptOnCards);
+    const QRgb kept = ToQRgb(keep), white = ToQRgb(kWhite);
+    // On the first land card the blue goes too: white stands in for it, which stays anyway.
+    const QRgb blue = firstLandCard ? white : ToQRgb(kKeptOnCards);
     const int lastRow = std::min(lastY, canvas.height() - 1);
     const int lastColumn = std::min(lastX, canvas.width() - 1);
     for (int y = 0; y <= lastY; ++y) {
@@ -26,7 +28,7 @@ void KeepOnlyColour(Surface &canvas, Colour keep, const PatternRecord &record, i
             QRgb *row = canvas.row(y);
             for (int x = 0; x <= lastColumn; ++x) {
                 const QRgb d = row[x];
-                if (d != kept && d != white && (d != blue || firstLandCard)) row[x] = white;
+                if (d != kept && d != white && d != blue) row[x] = white;
             }
         }
         if (afterRow) afterRow(y);

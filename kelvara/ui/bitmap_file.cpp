@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cstring>
 
 namespace kelvara {
 
@@ -42,7 +43,13 @@ QByteArray BitmapBytes(const QImage &source)
     for (int y = 0; y < height; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(height - 1 - y));
         char *out = data.data() + headerBytes + y * rowBytes;
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // A pixel lies in memory as blue, green, red, unused: its first three bytes are the
+            // file's. Four are copied at a time and the fourth is overwritten by the next pixel.
+            for (; x + 1 < width; ++x) std::memcpy(out + 3 * x, &row[x], 4);
+        }
+        for (; x < width; ++x) {
             out[3 * x] = static_cast<char>(qBlue(row[x]));
             out[3 * x + 1] = static_cast<char>(qGreen(row[x]));
             out[3 * x + 2] = static_cast<char>(qRed(row[x]));
