@@ -149,6 +149,11 @@ void ExpandPattern(MapMain &main)
     SetPointer(Pointer::Hourglass);
     QString error = StagePatternFiles(files, main.AppFolder, kpx, PatternKind::Expanded, FixedPatternPicture(main), p);
     SetPointer(Pointer::Normal);
+    if (!error.isEmpty()) {
+        main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    // Half way, the list goes with the files it would show.
     const auto abandon = [&main, &w, &files](const QString &message) {
         files.Discard();
         main.dialogs.Message(message, MsgButtons::Ok, MsgIcon::Warning);
@@ -157,7 +162,6 @@ void ExpandPattern(MapMain &main)
         w.Picture1->moveTo(140, w.Picture1->top());
         ShowCleanPattern(main);
     };
-    if (!error.isEmpty()) return abandon(error);
     const QImage master = FixedPatternMaster(main);
     const int count = CardCount(p);
     const QString base = PatternBase(kpx, PatternKind::Expanded);
