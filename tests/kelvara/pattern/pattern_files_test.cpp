@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace kelvara;
 
@@ -216,6 +217,18 @@ TEST_F(PatternFilesTest, ASaveThatCannotWriteEveryFileLeavesTheFoldersAsTheyWere
     const QString error = SavePatternFiles(app, dir.filePath(QStringLiteral("out/ro.kpm")), PatternKind::Master, card, TwoLevels());
     EXPECT_TRUE(error.contains(QStringLiteral("ro.dat"))) << error.toStdString();
     EXPECT_EQ(listing(), before);
+
+    // A map folder that cannot be written (a user other than root is held to its permissions).
+    if (::geteuid() != 0) {
+        const QString map = app + QStringLiteral("map");
+        const QFileDevice::Permissions was = QFile::permissions(map);
+        ASSERT_TRUE(QFile::setPermissions(map, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString refused =
+            SavePatternFiles(app, dir.filePath(QStringLiteral("out/rw.kpm")), PatternKind::Master, card, TwoLevels());
+        QFile::setPermissions(map, was);
+        EXPECT_TRUE(refused.contains(QStringLiteral("rw.dat"))) << refused.toStdString();
+        EXPECT_EQ(listing(), before);
+    }
 
     // A name the Shift-JIS record cannot hold is refused before anything is written.
     PatternRecord record = TwoLevels();
