@@ -163,6 +163,16 @@ void BM_ExpandCards(benchmark::State &state)
 }
 BENCHMARK(BM_ExpandCards)->Unit(benchmark::kMillisecond);
 
+// The cards' pictures and bitmap bytes alone: the expansion's own work, without the disk.
+void BM_ExpandCardPictures(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    for (auto _ : state)
+        for (int k = 1; k <= CardCount(p.record); ++k) benchmark::DoNotOptimize(BitmapBytes(CardImage(p.master, p.record, k)));
+    state.counters["cards"] = CardCount(p.record);
+}
+BENCHMARK(BM_ExpandCardPictures)->Unit(benchmark::kMillisecond);
+
 // The same with every card printed into one PDF, as `kelvara cards --pdf` does.
 void BM_ExpandCardsWithPdf(benchmark::State &state)
 {
