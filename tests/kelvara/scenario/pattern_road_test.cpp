@@ -221,4 +221,10 @@ TEST_F(PatternRoad, ASaveOrExpansionThatCannotWriteEverythingWritesNothing)
     conter->mnuPrint1->trigger();
     EXPECT_EQ(Listing(dir.path()), before);
     EXPECT_FALSE(conter->Picture7->isVisible()) << "no list of cards that are not there";
+
+    // Cancel at the expansion's question: no *.kpx without its cards either.
+    dialogs.ExpectSaveFile(dir.filePath(QStringLiteral("out/y.kpx")))
+        .ExpectMessage(QStringLiteral("時間が掛かります。"), MsgAnswer::Cancel);
+    conter->mnuPrint1->trigger();
+    EXPECT_EQ(Listing(dir.path()), before);
 }
