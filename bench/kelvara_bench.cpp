@@ -1,5 +1,6 @@
 // Reading, quantising and drawing the nine sample sheets around 533805, the batch render as a process,
-// the expansion of a sheet-frame pattern into its cards, and the batch cards command as a process.
+// the expansion of a sheet-frame pattern into its cards (as the batch command and in the main
+// window, each with and without a PDF of the cards), and the batch cards command as a process.
 
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
@@ -14,9 +15,17 @@
 #include "pattern/range_elevations.h"
 #include "pattern/range_frame.h"
 #include "pattern/sheets.h"
+#include "shell/card_commands.h"
+#include "shell/frm_conter.h"
+#include "shell/map_main.h"
+#include "shell/pattern_file_commands.h"
 #include "ui/bitmap_file.h"
+#include "ui/dialogs.h"
+#include "ui/platform.h"
+#include "ui/printer_page.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPrinter>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -139,7 +148,7 @@ FixedPattern FixNine()
     return {NormalizeMaster(range), FixedPatternRecord(QStringLiteral("b"), std::move(list), 25, 45000)};
 }
 
-// Every card made and saved as a bitmap, as the expansion does without printing.
+// Every card made and written as the batch command writes them (staged, then moved into place).
 void BM_ExpandCards(benchmark::State &state)
 {
     const FixedPattern p = FixNine();
@@ -147,13 +156,111 @@ void BM_ExpandCards(benchmark::State &state)
     QDir(dir.path()).mkdir(QStringLiteral("map"));
     const QString app = dir.path() + QStringLiteral("/");
     for (auto _ : state) {
+        StagedFiles files;
         for (int k = 1; k <= CardCount(p.record); ++k)
-            if (!SaveBitmap(CardImage(p.master, p.record, k), CardBitmapPath(app, QStringLiteral("b"), k)))
+            if (!StageCardBitmap(files, app, QStringLiteral("b"), k, CardImage(p.master, p.record, k)).isEmpty())
                 state.SkipWithError("cannot write a card");
+        if (!files.Commit().isEmpty()) state.SkipWithError("cannot move the cards into place");
     }
     state.counters["cards"] = CardCount(p.record);
 }
 BENCHMARK(BM_ExpandCards)->Unit(benchmark::kMillisecond);
+
+// The cards' pictures and bitmap bytes alone: the expansion's own work, without the disk.
+void BM_ExpandCardPictures(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    for (auto _ : state)
+        for (int k = 1; k <= CardCount(p.record); ++k) benchmark::DoNotOptimize(BitmapBytes(CardImage(p.master, p.record, k)));
+    state.counters["cards"] = CardCount(p.record);
+}
+BENCHMARK(BM_ExpandCardPictures)->Unit(benchmark::kMillisecond);
+
+// The same with every card printed into one PDF, as `kelvara cards --pdf` does.
+void BM_ExpandCardsWithPdf(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("map"));
+    const QString app = dir.path() + QStringLiteral("/");
+    const int count = CardCount(p.record);
+    for (auto _ : state) {
+        StagedFiles files;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("b.pdf")));
+        PrinterPage page(printer);
+        for (int k = 1; k <= count; ++k) {
+            const QImage card = CardImage(p.master, p.record, k);
+            if (!StageCardBitmap(files, app, QStringLiteral("b"), k, card).isEmpty()) state.SkipWithError("cannot write a card");
+            Surface sheet(card.width(), card.height());
+            sheet.paint(card, 0, 0);
+            PrintSheet(page, k == 1, sheet, p.record.name, SheetCaption(k, count), LevelCaption(CardLevel(p.record, k).elevation));
+        }
+        if (!page.endDocument() || !files.Commit().isEmpty()) state.SkipWithError("cannot finish");
+    }
+    state.counters["cards"] = count;
+}
+BENCHMARK(BM_ExpandCardsWithPdf)->Unit(benchmark::kMillisecond);
+
+// Answers the questions of 型紙ロード and 型紙の色別展開保存 as a user expanding the nine-sheet pattern.
+class ExpandingUser final : public Dialogs {
+public:
+    QString kpm, kpx, pdf; // pdf empty: no printing
+    MsgAnswer Message(const QString &, MsgButtons buttons, MsgIcon, const QString &) override
+    {
+        if (buttons == MsgButtons::YesNoCancel) return pdf.isEmpty() ? MsgAnswer::No : MsgAnswer::Yes;
+        failed = true;
+        return MsgAnswer::Ok;
+    }
+    QString Input(const QString &, const QString &, const QString &) override { return {}; }
+    QString OpenFile(const QString &, const QString &, const QString &) override { return kpm; }
+    QString SaveFile(const QString &, const QString &, const QString &) override { return kpx; }
+    QString ChooseFolder(const QString &, const QString &) override { return {}; }
+    bool ChoosePrinter(QPrinter &printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    }
+    bool failed = false; // a message other than the expansion's question: something went wrong
+};
+
+class NoPlatform final : public Platform {
+public:
+    bool AnotherInstanceRunning(const QString &) override { return false; }
+    bool StartProgram(const QString &, const QStringList &) override { return false; }
+    bool OpenAddress(const QString &) override { return false; }
+    void SetWindowTopmost(QWidget *, int) override {}
+};
+
+// 型紙の色別展開保存 in the main window, the list scrolling entry by entry, from the nine-sheet
+// pattern loaded as a *.kpm; range(0) 1 prints every card into a PDF as well.
+void BM_WindowExpandCards(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("map"));
+    ExpandingUser user;
+    user.kpm = dir.filePath(QStringLiteral("b.kpm"));
+    user.kpx = dir.filePath(QStringLiteral("map/b.kpx"));
+    if (state.range(0) == 1) user.pdf = dir.filePath(QStringLiteral("b.pdf"));
+    NoPlatform platform;
+    MapMain main(user, platform);
+    main.AppFolder = dir.path() + QStringLiteral("/");
+    if (!SavePatternFiles(main.AppFolder, user.kpm, PatternKind::Master, p.master, p.record).isEmpty())
+        state.SkipWithError("cannot save the pattern");
+    frmConter window(main);
+    window.Load();
+    window.show();
+    window.LeaveTitleScreen();
+    mnuLoad_kpm_Click(main);
+    for (auto _ : state) ExpandPattern(main);
+    if (user.failed || !QFile::exists(CardBitmapPath(main.AppFolder, QStringLiteral("b"), CardCount(p.record))))
+        state.SkipWithError("the expansion did not finish");
+    state.counters["cards"] = CardCount(p.record);
+}
+BENCHMARK(BM_WindowExpandCards)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole road as a process: nine sheets, a sheet frame, the files, every card and the PDF.
 void BM_BatchCardsProcess(benchmark::State &state)
@@ -280,7 +387,10 @@ BENCHMARK(BM_SmoothCutAllCards)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv); // the cards' PDF needs fonts
+    // The window benchmarks need widgets; without a display they run on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // the cards' PDF needs fonts
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

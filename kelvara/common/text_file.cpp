@@ -19,6 +19,11 @@ QString FileErrorText(const QString &path, const QString &reason)
     return QDir::toNativeSeparators(path) + QStringLiteral("\n") + reason;
 }
 
+QString MissingFileText(const QString &what, const QString &path)
+{
+    return QStringLiteral("%1が見つかりません。\r\n%2").arg(what, QDir::toNativeSeparators(path));
+}
+
 TextFileRead ReadSjisFile(const QString &path)
 {
     QFile file(path);
@@ -50,12 +55,21 @@ bool MoveOver(const QString &from, const QString &to)
 }
 } // namespace
 
-QString ReplaceFileWithBytes(const QString &path, const QByteArray &bytes)
+namespace {
+
+const QString kReadOnly = QStringLiteral("読み取り専用のファイルなので書き込みませんでした。");
+
+// A file the user made read-only stays as it is, also for a user whom the system would let write.
+bool ReadOnlyFile(const QFileInfo &existing)
 {
-    // A file the user made read-only stays as it is, also for a user whom the system would let write.
+    return existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner);
+}
+
+// Writes the bytes to path's pending file; the error names path.
+QString WritePending(const QString &path, const QByteArray &bytes)
+{
     const QFileInfo existing(path);
-    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
-        return FileErrorText(path, QStringLiteral("読み取り専用のファイルなので書き込みませんでした。"));
+    if (ReadOnlyFile(existing)) return FileErrorText(path, kReadOnly);
     const QString pending = PendingName(path);
     QFile file(pending);
     // Unbuffered, so that a failed write reports its own reason rather than one found at closing.
@@ -81,12 +95,86 @@ QString ReplaceFileWithBytes(const QString &path, const QByteArray &bytes)
         return FileErrorText(path, reason);
     }
     if (existing.exists()) QFile::setPermissions(pending, existing.permissions());
+    return QString();
+}
+
+// Moves path's pending file over path; the error names path.
+QString CommitPending(const QString &path)
+{
+    const QString pending = PendingName(path);
     if (!MoveOver(pending, path)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(pending);
         return FileErrorText(path, reason);
     }
     return QString();
+}
+
+} // namespace
+
+QString ReplaceFileWithBytes(const QString &path, const QByteArray &bytes)
+{
+    if (QString error = WritePending(path, bytes); !error.isEmpty()) return error;
+    return CommitPending(path);
+}
+
+StagedFiles::~StagedFiles()
+{
+    Discard();
+}
+
+QString StagedFiles::Write(const QString &path, const QByteArray &bytes)
+{
+    QString error = WritePending(path, bytes);
+    if (error.isEmpty()) Remember(path);
+    return error;
+}
+
+QString StagedFiles::WriteSjis(const QString &path, const QString &text)
+{
+    const SjisEncoded encoded = EncodeSjis(text);
+    if (!encoded.ok()) return FileErrorText(path, encoded.error);
+    return Write(path, encoded.bytes);
+}
+
+QString StagedFiles::Reserve(const QString &path, QString &pendingPath)
+{
+    if (ReadOnlyFile(QFileInfo(path))) return FileErrorText(path, kReadOnly);
+    Remember(path);
+    pendingPath = PendingName(path);
+    return QString();
+}
+
+void StagedFiles::Remember(const QString &path)
+{
+    if (!targets_.contains(path)) targets_ << path;
+}
+
+QString StagedFiles::Commit()
+{
+    QString error;
+    for (const QString &path : std::as_const(targets_)) {
+        if (error.isEmpty()) {
+            const QFileInfo pending(PendingName(path));
+            if (!pending.isFile()) {
+                error = FileErrorText(path, QStringLiteral("書き込まれていません。"));
+                continue;
+            }
+            const QFileInfo existing(path);
+            if (existing.exists()) QFile::setPermissions(PendingName(path), existing.permissions());
+            error = CommitPending(path);
+        } else {
+            QFile::remove(PendingName(path));
+        }
+    }
+    targets_.clear();
+    return error;
+}
+
+void StagedFiles::Discard()
+{
+    for (const QString &path : std::as_const(targets_)) QFile::remove(PendingName(path));
+    targets_.clear();
 }
 
 void RemoveLeftoverTemporaries(const QString &path)

@@ -50,7 +50,7 @@ void DrawMainHelp(Surface &picture)
     w.at(70, 10).size(20).bold(true).underline(false).colour(kTitle).line(T("Kelvara　Ver.2.10 のご説明"));
     w.rule(60, 40, 550, 43, kRule);
 
-    w.size(11).at(10, 60).bold(true).colour(kRed).run(T("[ほなボチボチ]"));
+    w.size(11).at(10, 60).bold(true).colour(kRed).run(QStringLiteral("[%1]").arg(kStartButtonCaption));
     w.bold(false).colour(kDarkBlue).line(T("をクリックして始まりました。"));
 
     w.at(10, 100).bold(true).underline(true).colour(kDarkBlue).line(T("地図模型 型紙製作の流れ"));

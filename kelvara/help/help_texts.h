@@ -9,6 +9,9 @@
 
 namespace kelvara {
 
+// The caption of the title screen's start button, which the main help names.
+inline const QString kStartButtonCaption = QStringLiteral("ほなボチボチ");
+
 // The help of the main window, drawn from the top of its picture.
 void DrawMainHelp(Surface &picture);
 // The help of the adjacent-sheet search.

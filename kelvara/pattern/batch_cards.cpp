@@ -13,6 +13,8 @@
 #include "ui/printer_page.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <memory>
 
@@ -164,23 +166,30 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     const QImage master = NormalizeMaster(range);
     const PatternRecord record = FixedPatternRecord(o.name, levels, o.mosaic.interval, scale);
     const kit::ElevationField field = RangeElevationField(mosaic.elevations, kCanvasWidth, kCanvasHeight, rect, range);
+    // Every file goes beside its place first and is moved there only when all are written, so a
+    // refusal on the way leaves the folders as they were.
+    StagedFiles files;
     if (!o.kpm.isEmpty()) {
-        if (QString e = SavePatternFiles(app, WithPatternExtension(o.kpm, PatternKind::Master), PatternKind::Master,
-                                         master, record);
+        if (QString e = StagePatternFiles(files, app, WithPatternExtension(o.kpm, PatternKind::Master),
+                                          PatternKind::Master, master, record);
             !e.isEmpty())
             return fail(e);
-        if (QString e = SaveRangeElevations(app, o.kpm, PatternKind::Master, field); !e.isEmpty()) return fail(e);
+        if (QString e = StageRangeElevations(files, app, o.kpm, PatternKind::Master, field); !e.isEmpty())
+            return fail(e);
     }
     const QString kpx = WithPatternExtension(o.kpx, PatternKind::Expanded);
-    if (QString e = SavePatternFiles(app, kpx, PatternKind::Expanded, master, record); !e.isEmpty()) return fail(e);
-    if (QString e = SaveRangeElevations(app, kpx, PatternKind::Expanded, field); !e.isEmpty()) return fail(e);
+    if (QString e = StagePatternFiles(files, app, kpx, PatternKind::Expanded, master, record); !e.isEmpty())
+        return fail(e);
+    if (QString e = StageRangeElevations(files, app, kpx, PatternKind::Expanded, field); !e.isEmpty()) return fail(e);
 
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<PrinterPage> page;
     if (!o.pdf.isEmpty()) {
+        QString pending;
+        if (QString e = files.Reserve(o.pdf, pending); !e.isEmpty()) return fail(e);
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(o.pdf);
+        printer->setOutputFileName(pending);
         page = std::make_unique<PrinterPage>(*printer);
         if (!page->isActive()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
     }
@@ -188,8 +197,7 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     const int count = CardCount(record);
     for (int k = 1; k <= count; ++k) {
         const QImage card = CardImage(master, record, k);
-        const QString path = CardBitmapPath(app, base, k);
-        if (!SaveBitmap(card, path)) return fail(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path)));
+        if (QString e = StageCardBitmap(files, app, base, k, card); !e.isEmpty()) return fail(e);
         if (page) {
             Surface sheet(card.width(), card.height());
             sheet.paint(card, 0, 0);
@@ -198,8 +206,17 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
     if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty()) {
-        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base); !e.isEmpty()) return fail(e);
+        const bool madeSvg = !o.svg.isEmpty() && !QFileInfo::exists(o.svg);
+        const bool madeDxf = !o.cuts.dxfFolder.isEmpty() && !QFileInfo::exists(o.cuts.dxfFolder);
+        QStringList written;
+        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written); !e.isEmpty()) {
+            for (const QString &path : written) QFile::remove(path);
+            if (madeSvg) QDir().rmdir(o.svg);
+            if (madeDxf) QDir().rmdir(o.cuts.dxfFolder);
+            return fail(e);
+        }
     }
+    if (QString e = files.Commit(); !e.isEmpty()) return fail(e);
 
     for (const QString &caption : captions) out << caption << "\n";
     for (int k = 1; k <= record.levelCount(); ++k) {

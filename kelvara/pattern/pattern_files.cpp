@@ -15,11 +15,6 @@ constexpr qint64 kLargestRecord = 1 << 20;
 
 } // namespace
 
-QString MissingFileText(const QString &what, const QString &path)
-{
-    return QStringLiteral("%1が見つかりません。\r\n%2").arg(what, QDir::toNativeSeparators(path));
-}
-
 QString PatternExtension(PatternKind kind)
 {
     return kind == PatternKind::Master ? QStringLiteral(".kpm") : QStringLiteral(".kpx");
@@ -70,21 +65,37 @@ QString MapSubFolderProblem(const QString &appFolder)
     return MissingFileText(QStringLiteral("型紙を入れる map フォルダー"), MapSubFolder(appFolder));
 }
 
-QString SavePatternFiles(const QString &appFolder, const QString &path, PatternKind kind, const QImage &canvas,
-                         const PatternRecord &record)
+QString StagePatternFiles(StagedFiles &files, const QString &appFolder, const QString &path, PatternKind kind,
+                          const QImage &picture, const PatternRecord &record)
 {
     if (QString problem = MapSubFolderProblem(appFolder); !problem.isEmpty()) return problem;
-    if (!SaveBitmap(canvas, path))
-        return FileErrorText(path, QStringLiteral("画像を書き込めませんでした。"));
-    const QString transfer = TransferRecordPath(appFolder);
-    if (QString error = WriteSjisFileAtomically(transfer, PatternRecordText(record)); !error.isEmpty()) return error;
-    return CopyFileAtomically(transfer, PatternRecordPath(appFolder, PatternBase(path, kind), kind));
+    if (QString problem = PatternNameProblem(record.name); !problem.isEmpty()) return problem;
+    if (QString error = files.Write(path, BitmapBytes(picture)); !error.isEmpty()) return error;
+    // temp.dat is only the way the record takes into the map sub-folder: both get the same text.
+    const QString text = PatternRecordText(record);
+    if (QString error = files.WriteSjis(TransferRecordPath(appFolder), text); !error.isEmpty()) return error;
+    return files.WriteSjis(PatternRecordPath(appFolder, PatternBase(path, kind), kind), text);
+}
+
+QString SavePatternFiles(const QString &appFolder, const QString &path, PatternKind kind, const QImage &picture,
+                         const PatternRecord &record)
+{
+    StagedFiles files;
+    if (QString error = StagePatternFiles(files, appFolder, path, kind, picture, record); !error.isEmpty())
+        return error;
+    return files.Commit();
+}
+
+QString StageCardBitmap(StagedFiles &files, const QString &appFolder, const QString &base, int k, const QImage &card)
+{
+    return files.Write(CardBitmapPath(appFolder, base, k), BitmapBytes(card));
 }
 
 LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, PatternKind kind)
 {
     LoadedPattern loaded;
-    const QString recordPath = PatternRecordPath(appFolder, PatternBase(path, kind), kind);
+    const QString base = PatternBase(path, kind);
+    const QString recordPath = PatternRecordPath(appFolder, base, kind);
     const QFileInfo recordInfo(recordPath);
     if (!recordInfo.isFile()) {
         loaded.error = MissingFileText(QStringLiteral("型紙の記録ファイル"), recordPath);
@@ -94,12 +105,9 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
         loaded.error = FileErrorText(recordPath, QStringLiteral("型紙の記録ファイルではありません（大きすぎます）。"));
         return loaded;
     }
-    const QString transfer = TransferRecordPath(appFolder);
-    if (QString error = CopyFileAtomically(recordPath, transfer); !error.isEmpty()) {
-        loaded.error = error;
-        return loaded;
-    }
-    const TextFileRead text = ReadSjisFile(transfer);
+    // The record is read from the user's pattern, so a damaged one is named as such; temp.dat
+    // only receives a copy on its way, as every load leaves it.
+    const TextFileRead text = ReadSjisFile(recordPath);
     if (!text.ok()) {
         loaded.error = text.error;
         return loaded;
@@ -111,22 +119,26 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
     }
     loaded.record = std::move(read.record);
 
-    std::optional<QImage> master = LoadBitmap(path);
-    if (!master || master->isNull()) {
-        loaded.error = MissingFileText(QStringLiteral("型紙の画像"), path);
+    BitmapRead master = ReadBitmap(path, QStringLiteral("型紙の画像"));
+    if (!master.ok()) {
+        loaded.error = master.error;
         return loaded;
     }
-    loaded.master = *master;
+    loaded.master = master.image;
     if (kind == PatternKind::Expanded) {
+        // The cards carry the name of the file they were expanded with, as the record does.
         for (int k = 1; k <= CardCount(loaded.record); ++k) {
-            const QString cardPath = CardBitmapPath(appFolder, loaded.record.name, k);
-            std::optional<QImage> card = LoadBitmap(cardPath);
-            if (!card) {
-                loaded.error = MissingFileText(QStringLiteral("%1枚目の型紙の画像").arg(k), cardPath);
+            BitmapRead card = ReadBitmap(CardBitmapPath(appFolder, base, k), QStringLiteral("%1枚目の型紙の画像").arg(k));
+            if (!card.ok()) {
+                loaded.error = card.error;
                 return loaded;
             }
-            loaded.cards.push_back(*card);
+            loaded.cards.push_back(card.image);
         }
+    }
+    if (QString error = CopyFileAtomically(recordPath, TransferRecordPath(appFolder)); !error.isEmpty()) {
+        loaded.error = error;
+        return loaded;
     }
     return loaded;
 }

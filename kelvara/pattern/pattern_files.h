@@ -4,6 +4,7 @@
 // program folder), and one bitmap per card ({base}{k}.bmp). Nothing here asks the user anything;
 // every failure comes back as a message naming the file.
 
+#include "common/text_file.h"
 #include "pattern/pattern_record.h"
 
 #include <QImage>
@@ -13,9 +14,6 @@
 namespace kelvara {
 
 enum class PatternKind { Master, Expanded };
-
-// "<what>が見つかりません。" and the path: the message of every missing piece of a pattern.
-QString MissingFileText(const QString &what, const QString &path);
 
 QString PatternExtension(PatternKind kind); // ".kpm" / ".kpx"
 // The save and open dialogs' filter.
@@ -34,10 +32,16 @@ QString TransferRecordPath(const QString &appFolder);
 // The message for a missing map sub-folder, or empty text when it is there.
 QString MapSubFolderProblem(const QString &appFolder);
 
-// Saves the canvas picture to path, writes the record to temp.dat and copies it to map\{base}.dat
-// (or .cat). The map sub-folder is checked first, so a failure there writes nothing.
-QString SavePatternFiles(const QString &appFolder, const QString &path, PatternKind kind, const QImage &canvas,
+// Stages the picture at path, the record as temp.dat and its copy map\{base}.dat (or .cat) in
+// files; nothing is in place before files.Commit(). The map sub-folder and the name are checked
+// first, so a refusal writes nothing.
+QString StagePatternFiles(StagedFiles &files, const QString &appFolder, const QString &path, PatternKind kind,
+                          const QImage &picture, const PatternRecord &record);
+// The same, committed at once: all the files, or none when any cannot be written.
+QString SavePatternFiles(const QString &appFolder, const QString &path, PatternKind kind, const QImage &picture,
                          const PatternRecord &record);
+// Stages map\{base}{k}.bmp.
+QString StageCardBitmap(StagedFiles &files, const QString &appFolder, const QString &base, int k, const QImage &card);
 
 struct LoadedPattern {
     PatternRecord record;
@@ -47,9 +51,10 @@ struct LoadedPattern {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Copies the record of the chosen bitmap over temp.dat and reads it, loads the bitmap and, for an
-// expanded pattern, every card bitmap under the pattern's name. Everything is read before anything
-// is returned, so a caller can leave its windows alone when any piece is missing or damaged.
+// Reads the record of the chosen bitmap, the bitmap and, for an expanded pattern, every card bitmap
+// under the chosen file's base, then copies the record over temp.dat. Everything is read before
+// anything is returned, so a caller can leave its windows alone when any piece is missing or damaged;
+// each message names the file the user chose or the piece of it that is wrong.
 LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, PatternKind kind);
 
 } // namespace kelvara

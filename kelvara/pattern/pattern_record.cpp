@@ -2,6 +2,7 @@
 
 #include "common/field_reader.h"
 #include "common/numbers.h"
+#include "common/sjis_codec.h"
 
 #include <cmath>
 
@@ -32,6 +33,9 @@ QString PatternNameProblem(const QString &name)
         if (kForbiddenInNames.contains(c) || c.unicode() < 0x20)
             return QStringLiteral("型紙名に次の文字は使えません。\r\n%1").arg(QStringLiteral("\\ / : * ? \" < > |"));
     }
+    // The record is a Shift-JIS file: a name it cannot hold would leave a pattern that never loads.
+    if (const SjisEncoded encoded = EncodeSjis(name); !encoded.ok())
+        return QStringLiteral("型紙名に使えない文字があります。\r\n%1").arg(encoded.error);
     return QString();
 }
 

@@ -41,7 +41,8 @@ struct PatternRecord {
 inline const QString kUntitledPattern = QStringLiteral("無題");
 
 // A pattern name names files (its sheets' bitmaps) and stands quoted in the record, so the characters
-// that no file name may hold are refused; the double quote among them. Empty text when the name is fine.
+// that no file name may hold are refused; the double quote among them. So is any character Shift-JIS
+// cannot hold, since the record is a Shift-JIS file. Empty text when the name is fine.
 QString PatternNameProblem(const QString &name);
 
 // The record's text: the name quoted, then count, interval, magnification, contour flag and scale,

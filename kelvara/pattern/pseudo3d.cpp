@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvara {
@@ -87,6 +88,13 @@ int Pseudo3DBase(const std::vector<PatternLevel> &levels)
     return levels.front().elevation;
 }
 
+int FittedTop(int top, int highest, int lowest, int canvasHeight)
+{
+    if (top + highest < 0) return -highest;
+    if (top + lowest > canvasHeight - 1) return std::max(-highest, canvasHeight - 1 - lowest);
+    return top;
+}
+
 void DrawPseudo3D(Surface &canvas, const Surface &master, const std::vector<PatternLevel> &levels,
                   int contourInterval, const Pseudo3DSettings &settings, const std::function<void()> &afterDepthStep)
 {
@@ -94,26 +102,47 @@ void DrawPseudo3D(Surface &canvas, const Surface &master, const std::vector<Patt
     canvas.setBackgroundColour(kViewBackground);
     canvas.clear();
     const int width = master.width(), height = master.height();
-    const Pseudo3DGeometry g =
+    Pseudo3DGeometry g =
         ComputePseudo3DGeometry(settings.direction, settings.angle, width, height, canvas.width(), canvas.height());
     const int base = Pseudo3DBase(levels);
     const double cutDepth = static_cast<double>(contourInterval) / settings.divisor;
-    int h = 0; // carried over: a colour of no level keeps the height of the pixel before it
-    for (int outer = 0; outer < g.depth; ++outer) {
-        const double w = DepthOffset(g, outer);
-        const double foot = w + g.top;
-        for (int inner = 0; inner < g.breadth; ++inner) {
-            const MasterStep s = MasterStepAt(settings.direction, width, height, outer, inner);
-            const Colour c = master.pixel(s.x, s.y);
-            for (const PatternLevel &level : levels)
-                if (level.colour == c) h = ColumnHeight(g, level.elevation, base, settings.divisor);
-            const double left = ColumnLeft(g, w, s.breadthIndex);
-            const int top = ColumnTop(g, settings.direction, foot, h);
-            canvas.fillBox(left, foot, left + g.scale, top, c);
-            if (s.depthIndex == g.depth - 1) canvas.fillBox(left, foot + cutDepth, left + g.scale, top, kCutFace);
+    // Every column in drawing order: its colour, left side, foot and top, and whether it is in the
+    // nearest row.
+    const auto columns = [&](const std::function<void(Colour, double, double, int, bool)> &column,
+                             const std::function<void()> &afterStep) {
+        int h = 0; // carried over: a colour of no level keeps the height of the pixel before it
+        for (int outer = 0; outer < g.depth; ++outer) {
+            const double w = DepthOffset(g, outer);
+            const double foot = w + g.top;
+            for (int inner = 0; inner < g.breadth; ++inner) {
+                const MasterStep s = MasterStepAt(settings.direction, width, height, outer, inner);
+                const Colour c = master.pixel(s.x, s.y);
+                for (const PatternLevel &level : levels)
+                    if (level.colour == c) h = ColumnHeight(g, level.elevation, base, settings.divisor);
+                column(c, ColumnLeft(g, w, s.breadthIndex), foot, ColumnTop(g, settings.direction, foot, h),
+                       s.depthIndex == g.depth - 1);
+            }
+            if (afterStep) afterStep();
         }
-        if (afterDepthStep) afterDepthStep();
-    }
+    };
+    // Where the offset of the view would put the highest columns above the canvas (seen from 上, 左
+    // or 右 with strong relief), the model moves down just enough to stand whole on it.
+    const int formulaTop = g.top;
+    g.top = 0;
+    int highest = 0, lowest = 0;
+    columns(
+        [&](Colour, double, double foot, int top, bool nearest) {
+            highest = std::min(highest, top);
+            lowest = std::max(lowest, static_cast<int>(std::ceil(foot + (nearest ? cutDepth : 0))));
+        },
+        {});
+    g.top = FittedTop(formulaTop, highest, lowest, canvas.height());
+    columns(
+        [&](Colour c, double left, double foot, int top, bool nearest) {
+            canvas.fillBox(left, foot, left + g.scale, top, c);
+            if (nearest) canvas.fillBox(left, foot + cutDepth, left + g.scale, top, kCutFace);
+        },
+        afterDepthStep);
 }
 
 } // namespace kelvara

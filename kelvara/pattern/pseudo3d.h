@@ -63,6 +63,11 @@ int ColumnTop(const Pseudo3DGeometry &g, int direction, double foot, int height)
 // Heights are measured from the lowest level, or from 0 m when that lies in the sea.
 int Pseudo3DBase(const std::vector<PatternLevel> &levels);
 
+// The top offset T of the view, kept where the whole model stands on the canvas, else moved as
+// little as keeps it there: highest is the topmost column top and lowest the bottom of the cut
+// face, both measured with T = 0. A model taller than the canvas keeps its summit in sight.
+int FittedTop(int top, int highest, int lowest, int canvasHeight);
+
 // The colour of the cut face of the nearest row, and of the view's background.
 inline constexpr Colour kCutFace = Rgb(200, 220, 200);
 inline constexpr Colour kViewBackground = Rgb(128, 128, 255);

@@ -64,6 +64,13 @@ QString SaveRangeElevations(const QString &appFolder, const QString &path, Patte
     return ReplaceFileWithBytes(RangeElevationsPath(appFolder, PatternBase(path, kind), kind), RangeElevationsBytes(field));
 }
 
+QString StageRangeElevations(StagedFiles &files, const QString &appFolder, const QString &path, PatternKind kind,
+                             const std::optional<kit::ElevationField> &field)
+{
+    if (!field) return {};
+    return files.Write(RangeElevationsPath(appFolder, PatternBase(path, kind), kind), RangeElevationsBytes(*field));
+}
+
 QString KeepRangeElevations(const QString &appFolder, const QString &path, PatternKind kind,
                             const std::optional<kit::ElevationField> &field)
 {

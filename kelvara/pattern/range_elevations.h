@@ -29,6 +29,10 @@ std::optional<kit::ElevationField> ReadRangeElevations(const QByteArray &bytes);
 // Writes the file beside the record of the pattern saved as path; the error, empty on success.
 QString SaveRangeElevations(const QString &appFolder, const QString &path, PatternKind kind,
                             const kit::ElevationField &field);
+// The same, staged with the pattern's other files (nothing is in place before files.Commit()); a
+// field not known stages nothing (see KeepRangeElevations for the file an earlier pattern left).
+QString StageRangeElevations(StagedFiles &files, const QString &appFolder, const QString &path, PatternKind kind,
+                             const std::optional<kit::ElevationField> &field);
 // The same, or, for a pattern whose elevations are not known, the removal of a file left there by an
 // earlier pattern of the same name, which would give this one another range's outlines.
 QString KeepRangeElevations(const QString &appFolder, const QString &path, PatternKind kind,

@@ -1,5 +1,6 @@
 #include "shell/artwork.h"
 
+#include "help/help_texts.h"
 #include "ui/fonts.h"
 
 #include <QLinearGradient>
@@ -107,11 +108,12 @@ QImage TitlePanelPicture()
     p.setPen(QColor(128, 128, 128));
     p.drawLine(button.bottomLeft() + QPoint(1, -1), button.bottomRight() + QPoint(-1, -1));
     p.drawLine(button.topRight() + QPoint(-1, 1), button.bottomRight() + QPoint(-1, -1));
-    QFont start = ProportionalGothic(11);
+    QFont start = ProportionalGothic(10);
     start.setBold(true);
     p.setFont(start);
     p.setPen(QColor(0, 0, 0));
-    p.drawText(button, Qt::AlignCenter, QStringLiteral("スタート"));
+    // Two lines, broken where the words part: ほな / ボチボチ.
+    p.drawText(button, Qt::AlignCenter, QString(kStartButtonCaption).insert(2, QLatin1Char('\n')));
     return image;
 }
 
@@ -125,20 +127,22 @@ QImage PatternSheetPicture()
     p.setBrush(QColor(255, 255, 255));
     p.drawRect(QRectF(6.5, 4.5, 66, 94));
     p.setBrush(Qt::NoBrush);
+    // The caption stands at the top and the drawing keeps clear of the sheet's lower quarter: the
+    // pattern's name (Label15) is written across it there.
+    p.setPen(QColor(150, 0, 150));
+    p.setFont(ProportionalGothic(7));
+    p.drawText(QRect(6, 7, 68, 12), Qt::AlignCenter, QStringLiteral("型紙"));
     p.setPen(QPen(QColor(0, 0, 0), 1.2));
     QPainterPath outline;
-    outline.moveTo(16, 70);
-    outline.cubicTo(14, 40, 30, 22, 42, 24);
-    outline.cubicTo(58, 26, 66, 48, 62, 66);
-    outline.cubicTo(58, 84, 22, 88, 16, 70);
+    outline.moveTo(16, 58);
+    outline.cubicTo(14, 36, 30, 22, 42, 24);
+    outline.cubicTo(58, 26, 66, 42, 62, 56);
+    outline.cubicTo(58, 72, 22, 74, 16, 58);
     p.drawPath(outline);
     p.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
     QPainterPath inner;
-    inner.addEllipse(QRectF(30, 38, 22, 24));
+    inner.addEllipse(QRectF(30, 34, 22, 22));
     p.drawPath(inner);
-    p.setPen(QColor(150, 0, 150));
-    p.setFont(ProportionalGothic(7));
-    p.drawText(QRect(6, 86, 68, 12), Qt::AlignCenter, QStringLiteral("型紙"));
     return image;
 }
 

@@ -1,6 +1,8 @@
 #include "shell/card_commands.h"
 
 #include "pattern/pattern_files.h"
+#include "pattern/pattern_making.h"
+#include "pattern/range_elevations.h"
 #include "pattern/sheets.h"
 #include "shell/frm_conter.h"
 #include "shell/map_main.h"
@@ -92,31 +94,42 @@ void ShowOnCanvas(frmConter &w, const QImage &picture)
     w.Picture1->refreshNow();
 }
 
-void ShowCleanPattern(frmConter &w)
+void ShowCleanPattern(MapMain &main)
 {
+    frmConter &w = *main.conter;
     Surface &canvas = w.Picture1->surface();
     canvas.clearBackgroundPicture();
     canvas.clear();
-    canvas.paint(w.Picture2->surface().snapshot(), 0, 0);
+    canvas.paint(FixedPatternMaster(main), 0, 0);
+    w.Picture1->refreshNow();
 }
 
-// The stored picture of list entry e, or nothing after telling the user which file is missing.
+void HideSheetList(frmConter &w)
+{
+    w.Picture6->hide();
+    w.Picture7->hide();
+    w.VScroll1->hide();
+}
+
+// The stored picture of list entry e, or nothing after telling the user which file is wrong.
 std::optional<QImage> StoredEntry(MapMain &main, int e)
 {
-    const QString path = e == 0 ? MapSubFolder(main.AppFolder) + QStringLiteral("/") + main.Pattern.name +
-                                      PatternExtension(PatternKind::Expanded)
-                                : CardBitmapPath(main.AppFolder, main.Pattern.name, e);
-    std::optional<QImage> picture = LoadBitmap(path);
-    if (!picture)
-        main.dialogs.Message(MissingFileText(QStringLiteral("型紙の画像"), path), MsgButtons::Ok, MsgIcon::Warning);
-    return picture;
+    const QString &kpx = main.ExpandedFile;
+    const QString path =
+        e == 0 ? kpx : CardBitmapPath(main.AppFolder, PatternBase(kpx, PatternKind::Expanded), e);
+    BitmapRead read = ReadBitmap(path, QStringLiteral("型紙の画像"));
+    if (!read.ok()) {
+        main.dialogs.Message(read.error, MsgButtons::Ok, MsgIcon::Warning);
+        return std::nullopt;
+    }
+    return read.image;
 }
 
 } // namespace
 
 void ExpandPattern(MapMain &main)
 {
-    const QString kpx = SaveExpandedPattern(main);
+    const QString kpx = AskPatternPath(main, PatternKind::Expanded);
     if (kpx.isEmpty()) return;
     const MsgAnswer answer = main.dialogs.Message(QStringLiteral("時間が掛かります。\r\r"
                                                                  "展開しながら BMPﾌｧｲﾙ と kpxﾃﾞｰﾀﾌｧｲﾙを作りますので\r"
@@ -131,39 +144,58 @@ void ExpandPattern(MapMain &main)
     }
     frmConter &w = *main.conter;
     const PatternRecord &p = main.Pattern;
+    // Every file of the expansion is written beside its place and moved there only at the end, so a
+    // failure on the way leaves no pattern that could never be loaded.
+    StagedFiles files;
+    SetPointer(Pointer::Hourglass);
+    QString error = StagePatternFiles(files, main.AppFolder, kpx, PatternKind::Expanded, FixedPatternPicture(main), p);
+    if (error.isEmpty())
+        error = StageRangeElevations(files, main.AppFolder, kpx, PatternKind::Expanded, main.PatternElevations);
+    SetPointer(Pointer::Normal);
+    if (!error.isEmpty()) {
+        main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    // Half way, the list goes with the files it would show.
+    const auto abandon = [&main, &w, &files](const QString &message) {
+        files.Discard();
+        main.dialogs.Message(message, MsgButtons::Ok, MsgIcon::Warning);
+        HideSheetList(w);
+        main.ExpandedFile.clear();
+        w.Picture1->moveTo(140, w.Picture1->top());
+        ShowCleanPattern(main);
+    };
+    const QImage master = FixedPatternMaster(main);
     const int count = CardCount(p);
     const QString base = PatternBase(kpx, PatternKind::Expanded);
     SetUpSheetList(main);
     Surface &list = w.Picture7->surface();
-    DrawSheetThumbnail(list, 0, w.Picture3->surface().snapshot());
-    ShowCleanPattern(w);
+    DrawSheetThumbnail(list, 0, master);
+    Surface &canvas = w.Picture1->surface();
+    canvas.clearBackgroundPicture();
     int top = -1;
     for (int k = 1; k <= count; ++k) {
         main.KeepColour = CardLevel(p, k).colour;
-        const QString sheetCaption = SheetCaption(k, count);
-        const QString levelCaption = LevelCaption(CardLevel(p, k).elevation);
-        KeepOnlyColour(main);
-        const QImage card = w.Picture1->surface().snapshot();
+        const QImage card = CardImage(master, p, k);
+        canvas.paint(card, 0, 0);
+        w.Picture1->refreshNow();
         DrawSheetThumbnail(list, k, card);
-        const QString path = CardBitmapPath(main.AppFolder, base, k);
-        if (!SaveBitmap(card, path)) {
-            main.dialogs.Message(QStringLiteral("型紙の画像を書き込めませんでした。\r\n%1").arg(QDir::toNativeSeparators(path)),
-                                 MsgButtons::Ok, MsgIcon::Warning);
-            return;
-        }
+        if (error = StageCardBitmap(files, main.AppFolder, base, k, card); !error.isEmpty()) return abandon(error);
         top = SheetListTopAfter(top, count);
         SetListTop(w, top);
         if (job) {
-            if (!job->active()) {
-                main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
-                return;
-            }
-            job->Print(sheetCaption, levelCaption);
+            if (!job->active()) return abandon(kPrintFailed);
+            job->Print(SheetCaption(k, count), LevelCaption(CardLevel(p, k).elevation));
         }
-        ShowCleanPattern(w);
         PumpEvents();
     }
-    if (job && !job->End()) main.dialogs.Message(kPrintFailed, MsgButtons::Ok, MsgIcon::Warning);
+    if (job && !job->End()) return abandon(kPrintFailed);
+    if (error = files.Commit(); !error.isEmpty()) return abandon(error);
+    if (error = ForgetStaleElevations(main, kpx, PatternKind::Expanded); !error.isEmpty())
+        main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning);
+    main.ExpandedFile = kpx;
+    ShowCleanPattern(main);
+    AfterKeepOnlyColour(main);
     SetListTop(w, 0);
     w.VScroll1->setValue(0);
     main.PatternOnCanvas = true;

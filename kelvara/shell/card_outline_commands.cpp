@@ -6,6 +6,7 @@
 #include "shell/frm_conter.h"
 #include "shell/frm_cut_lines.h"
 #include "shell/map_main.h"
+#include "shell/pattern_commands.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/picture_box.h"
@@ -27,8 +28,7 @@ bool CardOutlinesAvailable(const MapMain &main)
 void mnuCutLines_Click(MapMain &main)
 {
     if (!CardOutlinesAvailable(main)) return;
-    // Picture2 holds the clean master of the pattern, whether expanded just now or loaded.
-    const QImage master = main.conter->Picture2->surface().snapshot();
+    const QImage master = FixedPatternMaster(main);
     CutChoices chosen;
     {
         frmCutLines dialog(main.AppFolder, main.PatternElevations, master, main.Pattern, main.conter);

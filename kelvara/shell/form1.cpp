@@ -5,6 +5,8 @@
 #include "ui/fonts.h"
 #include "ui/qt_colour.h"
 
+#include <QWheelEvent>
+
 namespace kelvara {
 
 Form1::Form1(MapMain &main, QWidget *parent) : QWidget(parent, Qt::Window), main_(main)
@@ -47,6 +49,11 @@ void Form1::Picture1_MouseDown(int x, int y)
     if (!InsideSearchHelpLink(x, y)) return;
     ShowSearchHelp(main_);
     setCursor(Qt::ArrowCursor);
+}
+
+void Form1::wheelEvent(QWheelEvent *event)
+{
+    ScrollWithWheel(VScroll1, event);
 }
 
 void Form1::VScroll1_Change(int value)

@@ -30,6 +30,10 @@ public:
     static constexpr int kDesignedHeight = 553; // 8295 twips
     static constexpr int kPictureHeight = 1500;
 
+protected:
+    // A wheel turned anywhere over the window moves the picture as the bar does.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     MapMain &main_;
 };

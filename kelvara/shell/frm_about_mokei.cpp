@@ -19,14 +19,19 @@ QFont Face(double points, bool bold, bool underline = false)
     return font;
 }
 
-// Lines as close as the designer's Gothic set them: the face at hand leads its lines far wider.
-// Blanks are kept, the full-width indents among them.
+// The face at hand leads its lines wider than the designer's Gothic did, so lines are drawn as
+// far apart as the box lets them be: their own height where the text fits so, closer (down to the
+// designer's 72 %) only where it must. Blanks are kept, the full-width indents among them.
 void SetCompactText(QLabel *label, const QString &lines)
 {
     QString html = lines.toHtmlEscaped();
     html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
     label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<div style=\"line-height:72%; white-space:pre-wrap\">") + html + QStringLiteral("</div>"));
+    for (int percent = 100; percent >= 72; percent -= 4) {
+        label->setText(QStringLiteral("<div style=\"line-height:%1%; white-space:pre-wrap\">").arg(percent) + html +
+                       QStringLiteral("</div>"));
+        if (label->heightForWidth(label->width()) <= label->height()) return;
+    }
 }
 
 ControlLabel *Picture(QWidget *parent, const QString &name, const QImage &image, int x, int y, int w, int h)

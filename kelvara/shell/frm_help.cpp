@@ -5,6 +5,9 @@
 #include "ui/fonts.h"
 
 #include <QCloseEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace kelvara {
 
@@ -29,7 +32,6 @@ frmHelp::frmHelp(MapMain &main, QWidget *parent)
 
 void frmHelp::Load()
 {
-    VScroll1->setRange(0, kPictureHeight);
     VScroll1->setSingleStep(10);
     VScroll1->setPageStep(100);
     Picture1->resizeOuter(kPictureWidth, kPictureHeight);
@@ -37,7 +39,16 @@ void frmHelp::Load()
     s.setFont(ProportionalGothic(10));
     s.clear();
     DrawSearchHelp(s);
+    // The bar goes as far as the text does: scrolled to its end the last lines stand at the bottom
+    // of the window, never a blank picture.
+    const int drawn = static_cast<int>(std::ceil(s.currentY())) + kBottomMargin;
+    VScroll1->setRange(0, std::clamp(drawn - height(), 0, kPictureHeight - height()));
     PlaceTopRight(this);
+}
+
+void frmHelp::wheelEvent(QWheelEvent *event)
+{
+    ScrollWithWheel(VScroll1, event);
 }
 
 void frmHelp::VScroll1_Change(int value)

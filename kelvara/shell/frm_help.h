@@ -25,8 +25,11 @@ public:
 
     static constexpr int kPictureWidth = 500;
     static constexpr int kPictureHeight = 1500;
+    static constexpr int kBottomMargin = 16; // below the last line when scrolled to the end
 
 protected:
+    // A wheel turned anywhere over the window moves the picture as the bar does.
+    void wheelEvent(QWheelEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

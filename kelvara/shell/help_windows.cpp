@@ -7,7 +7,10 @@
 #include "shell/frm_kash.h"
 #include "shell/map_main.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QScreen>
 
 namespace kelvara {
@@ -29,6 +32,13 @@ QRect ScreenArea()
     return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 } // namespace
+
+void ScrollWithWheel(QScrollBar *bar, QWheelEvent *event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    bar->setValue(bar->value() - qRound(notches * QApplication::wheelScrollLines() * bar->singleStep()));
+    event->accept();
+}
 
 void PlaceTopRight(QWidget *window)
 {

@@ -2,6 +2,8 @@
 // The help and about windows: each is loaded once, as a child window of the main window, and shown
 // again when asked for a second time.
 
+class QScrollBar;
+class QWheelEvent;
 class QWidget;
 
 namespace kelvara {
@@ -23,6 +25,9 @@ frmKash &ShowViewerAbout(MapMain &main);
 
 // Shows the search window again, as closing the search help and the viewer window do.
 void ShowSearchWindowAgain(MapMain &main);
+
+// A wheel turned over a help window moves its bar as far as the system's wheel setting says.
+void ScrollWithWheel(QScrollBar *bar, QWheelEvent *event);
 
 // Puts the window at the top right corner of the screen, or centres it.
 void PlaceTopRight(QWidget *window);

@@ -111,6 +111,7 @@ public:
     // when they are known, for its smooth cut lines.
     std::vector<float> MosaicElevations = std::vector<float>(kCanvasWidth * kCanvasHeight, NAN);
     std::optional<kit::ElevationField> PatternElevations;
+    QString ExpandedFile;          // the *.kpx whose cards the sheet list shows
     // ---- end of the pattern block ----
 
     // ---- Pseudo-3D view ----

@@ -1,5 +1,6 @@
 #include "shell/pattern_commands.h"
 
+#include "canvas/contours.h"
 #include "canvas/readouts.h"
 #include "common/numbers.h"
 #include "pattern/keep_colour.h"
@@ -212,10 +213,34 @@ void KeepOnlyColour(MapMain &main)
     kelvara::KeepOnlyColour(w.Picture1->surface(), main.KeepColour, record, w.Picture3->surface().width(),
                             w.Picture3->surface().height(), [&w](int) { w.Picture1->refreshNow(); });
     SetPointer(Pointer::Normal);
+    AfterKeepOnlyColour(main);
+}
+
+void AfterKeepOnlyColour(MapMain &main)
+{
+    frmConter &w = *main.conter;
     main.ContoursShown = false;
     w.mnuToko->setEnabled(!main.ContoursAdded);
     w.mnuSaibyou->setEnabled(main.ContoursAdded);
     w.mnuTokonasi->setEnabled(false);
+}
+
+QImage FixedPatternMaster(const MapMain &main)
+{
+    return main.conter->Picture3->surface().snapshot();
+}
+
+QImage FixedPatternPicture(const MapMain &main)
+{
+    const QImage master = FixedPatternMaster(main);
+    // A loaded picture carries its lines already; only lines drawn here are added again.
+    if (!main.ContoursShown || !main.ContoursAdded) return master;
+    Surface picture(master.width(), master.height());
+    picture.paint(master, 0, 0);
+    const RangeExtent extent =
+        RangeContourExtent(master.width(), master.height(), main.Magnification, picture.width(), picture.height());
+    MarkRangeContours(picture, extent.lastX, extent.lastY);
+    return picture.snapshot();
 }
 
 void mnuKataprn_Click(MapMain &main)

@@ -18,36 +18,37 @@ QString SuggestedPath(MapMain &main, PatternKind kind)
     return MapSubFolder(main.AppFolder) + QStringLiteral("/") + main.Pattern.name + PatternExtension(kind);
 }
 
-// Asks where to save and writes the canvas picture with the record; the path, or empty text.
-QString SaveCanvasPattern(MapMain &main, PatternKind kind)
+} // namespace
+
+QString AskPatternPath(MapMain &main, PatternKind kind)
 {
     const QString chosen = main.dialogs.SaveFile(QString(), SuggestedPath(main, kind), PatternFilter(kind));
     if (chosen.isEmpty()) return QString();
-    const QString path = WithPatternExtension(chosen, kind);
     main.Pattern.contoursShown = main.ContoursShown;
     main.Pattern.magnification = main.Magnification;
-    SetPointer(Pointer::Hourglass);
-    QString error =
-        SavePatternFiles(main.AppFolder, path, kind, main.conter->Picture1->surface().snapshot(), main.Pattern);
-    if (error.isEmpty()) error = KeepRangeElevations(main.AppFolder, path, kind, main.PatternElevations);
-    SetPointer(Pointer::Normal);
-    if (!error.isEmpty()) {
-        main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning);
-        return QString();
-    }
-    return path;
+    return WithPatternExtension(chosen, kind);
 }
-
-} // namespace
 
 void SavePatternMaster(MapMain &main)
 {
-    SaveCanvasPattern(main, PatternKind::Master);
+    const QString path = AskPatternPath(main, PatternKind::Master);
+    if (path.isEmpty()) return;
+    SetPointer(Pointer::Hourglass);
+    StagedFiles files;
+    QString error =
+        StagePatternFiles(files, main.AppFolder, path, PatternKind::Master, FixedPatternPicture(main), main.Pattern);
+    if (error.isEmpty())
+        error = StageRangeElevations(files, main.AppFolder, path, PatternKind::Master, main.PatternElevations);
+    if (error.isEmpty()) error = files.Commit();
+    if (error.isEmpty()) error = ForgetStaleElevations(main, path, PatternKind::Master);
+    SetPointer(Pointer::Normal);
+    if (!error.isEmpty()) main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning);
 }
 
-QString SaveExpandedPattern(MapMain &main)
+QString ForgetStaleElevations(MapMain &main, const QString &path, PatternKind kind)
 {
-    return SaveCanvasPattern(main, PatternKind::Expanded);
+    if (main.PatternElevations) return {};
+    return KeepRangeElevations(main.AppFolder, path, kind, std::nullopt);
 }
 
 bool LoadPatternFile(MapMain &main, PatternKind kind)
@@ -71,6 +72,9 @@ bool LoadPatternPath(MapMain &main, PatternKind kind, const QString &path)
     frmConter &w = *main.conter;
     main.Pattern = loaded.record;
     main.PatternElevations = LoadRangeElevations(main.AppFolder, path, kind);
+    main.ExpandedFile = kind == PatternKind::Expanded ? path : QString();
+    // Any contour lines of a loaded pattern are in its picture; none were drawn here.
+    main.ContoursAdded = false;
     main.ContourInterval = loaded.record.contourInterval;
     main.Magnification = loaded.record.magnification;
     main.ContoursShown = loaded.record.contoursShown;

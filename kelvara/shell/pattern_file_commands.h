@@ -10,9 +10,12 @@ namespace kelvara {
 class MapMain;
 
 void SavePatternMaster(MapMain &main);
-// Asks for the *.kpx and writes it with its record; the path chosen, or empty text when the user
-// cancelled or a file could not be written (the user was told).
-QString SaveExpandedPattern(MapMain &main);
+// Asks where the pattern's file goes and records the contour flag and magnification in the pattern;
+// the path with its extension, or empty text on Cancel.
+QString AskPatternPath(MapMain &main, PatternKind kind);
+// After a pattern's files are in place: a pattern whose range elevations are not known must not
+// find those of an earlier pattern of the same name beside its record. The error, empty on success.
+QString ForgetStaleElevations(MapMain &main, const QString &path, PatternKind kind);
 // True when a pattern was loaded; on Cancel or any failure the windows are left as they were.
 bool LoadPatternFile(MapMain &main, PatternKind kind);
 // The same for a file already chosen (the command line, a file manager).

@@ -165,7 +165,8 @@ void Command3_Click(MapMain &main)
     w.mnuToko->setEnabled(!main.ContoursShown);
     w.mnuTokonasi->setEnabled(false);
     w.mnuSaibyou->setEnabled(main.ContoursShown);
-    w.mnuHanbai->menuAction()->setEnabled(!main.PatternFileLoaded);
+    // A fixed pattern keeps the range items off, as fixing it left them: a frame belongs on the mosaic.
+    w.mnuHanbai->menuAction()->setEnabled(!main.PatternFileLoaded && !main.PatternFixed);
 }
 
 } // namespace kelvara

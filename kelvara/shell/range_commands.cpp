@@ -104,11 +104,16 @@ void DropRange(MapMain &main, int x, int y)
     w.Picture2->moveTo(range.x() - 1, range.y() - 1);
     const QImage cut = CutRange(canvas, range);
     w.Picture2->surface().paint(cut, 0, 0);
-    if (RangeOutsideImage(canvas, range))
+    // Both questions are about the frame, so they open beside it.
+    const QRect onScreen(w.Picture2->mapToGlobal(QPoint(0, 0)), w.Picture2->size());
+    if (RangeOutsideImage(canvas, range)) {
+        main.dialogs.KeepNextMessageClearOf(onScreen);
         main.dialogs.Message(QStringLiteral("画像以外の範囲を含みました。"), MsgButtons::Ok, MsgIcon::None,
                              QStringLiteral("念のため"));
+    }
     w.Picture2->show();
     w.Picture2->raise();
+    main.dialogs.KeepNextMessageClearOf(onScreen);
     if (main.dialogs.Message(QStringLiteral("これでよろしか？"), MsgButtons::YesNo, MsgIcon::None,
                              QStringLiteral("範囲確認")) != MsgAnswer::Yes) {
         w.Picture2->surface().clear();
@@ -204,7 +209,10 @@ void mnuMama_Click(MapMain &main)
 
 void Picture1_MouseDown(MapMain &main, int /*button*/, int x, int y)
 {
-    if (!main.RangeArmed) {
+    // The pseudo-3D drawing is no map: neither a frame nor a colour pick may take from it.
+    if (!main.conter->Frame1->isHidden()) return;
+    // A frame belongs on the mosaic; a fixed pattern is not cut again.
+    if (!main.RangeArmed || main.PatternFixed) {
         if (main.ColourPickArmed) PickKeepColour(main, x, y);
         return;
     }

@@ -3,7 +3,9 @@
 #include "common/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+#include <cstring>
 
 namespace kelvara {
 
@@ -18,7 +20,7 @@ void PutLe16(QByteArray &out, int offset, quint16 value)
 }
 } // namespace
 
-bool SaveBitmap(const QImage &source, const QString &path)
+QByteArray BitmapBytes(const QImage &source)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int width = image.width();
@@ -41,13 +43,24 @@ bool SaveBitmap(const QImage &source, const QString &path)
     for (int y = 0; y < height; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(height - 1 - y));
         char *out = data.data() + headerBytes + y * rowBytes;
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // A pixel lies in memory as blue, green, red, unused: its first three bytes are the
+            // file's. Four are copied at a time and the fourth is overwritten by the next pixel.
+            for (; x + 1 < width; ++x) std::memcpy(out + 3 * x, &row[x], 4);
+        }
+        for (; x < width; ++x) {
             out[3 * x] = static_cast<char>(qBlue(row[x]));
             out[3 * x + 1] = static_cast<char>(qGreen(row[x]));
             out[3 * x + 2] = static_cast<char>(qRed(row[x]));
         }
     }
-    return ReplaceFileWithBytes(path, data).isEmpty();
+    return data;
+}
+
+bool SaveBitmap(const QImage &image, const QString &path)
+{
+    return ReplaceFileWithBytes(path, BitmapBytes(image)).isEmpty();
 }
 
 std::optional<QImage> LoadBitmap(const QString &path)
@@ -55,6 +68,20 @@ std::optional<QImage> LoadBitmap(const QString &path)
     QImage image;
     if (!QFile::exists(path) || !image.load(path, "BMP")) return std::nullopt;
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+BitmapRead ReadBitmap(const QString &path, const QString &what)
+{
+    BitmapRead read;
+    if (std::optional<QImage> image = LoadBitmap(path); image && !image->isNull()) {
+        read.image = *image;
+        return read;
+    }
+    if (QFileInfo(path).isFile())
+        read.error = FileErrorText(path, QStringLiteral("%1として読めません（BMP 形式の画像ではないか、壊れています）。").arg(what));
+    else
+        read.error = MissingFileText(what, path);
+    return read;
 }
 
 } // namespace kelvara

@@ -1,6 +1,8 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -54,6 +56,25 @@ QString DefaultTitle()
     return QStringLiteral("Kelvara");
 }
 
+QPoint PlaceBeside(const QRect &keepClear, const QSize &box, const QRect &screen)
+{
+    constexpr int kGap = 12;
+    const auto within = [](int start, int length, int low, int high) {
+        return std::max(low, std::min(start, high - length + 1));
+    };
+    const int besideY = within(keepClear.center().y() - box.height() / 2, box.height(), screen.top(), screen.bottom());
+    const int aboveOrBelowX = within(keepClear.center().x() - box.width() / 2, box.width(), screen.left(), screen.right());
+    const QPoint candidates[] = {
+        {keepClear.right() + 1 + kGap, besideY},
+        {keepClear.left() - kGap - box.width(), besideY},
+        {aboveOrBelowX, keepClear.bottom() + 1 + kGap},
+        {aboveOrBelowX, keepClear.top() - kGap - box.height()},
+    };
+    for (const QPoint &at : candidates)
+        if (screen.contains(QRect(at, box))) return at;
+    return screen.topLeft();
+}
+
 MsgAnswer QtDialogs::Message(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
 {
     QMessageBox box(Owner(parent_));
@@ -84,6 +105,14 @@ MsgAnswer QtDialogs::Message(const QString &text, MsgButtons buttons, MsgIcon ic
             button->setText(caption);
             button->setIcon(QIcon());
         }
+    if (const QRect keepClear = TakeClearOf(); keepClear.isValid()) {
+        box.adjustSize();
+        // The window manager adds its frame around the box: room for a title bar and borders.
+        const QSize framed = box.size() + QSize(8, 36);
+        const QScreen *screen = QGuiApplication::screenAt(keepClear.center());
+        if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+        if (screen != nullptr) box.move(PlaceBeside(keepClear, framed, screen->availableGeometry()));
+    }
     Show(box);
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return MsgAnswer::Yes;

@@ -2,7 +2,9 @@
 // Every question the program asks goes through this interface: Qt dialogs in the program,
 // a scripted double in tests.
 
+#include <QRect>
 #include <QString>
+#include <utility>
 
 class QPrinter;
 class QWidget;
@@ -15,6 +17,11 @@ enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 // The title of a box that states none.
 QString DefaultTitle();
+
+// Where a box of the given size opens so that it leaves keepClear (screen pixels) in sight: beside
+// it on the right, else on the left, else below, else above, centred on it the other way and kept
+// on the screen; where none has room, at the screen's top left corner.
+QPoint PlaceBeside(const QRect &keepClear, const QSize &box, const QRect &screen);
 
 class Dialogs {
 public:
@@ -30,6 +37,17 @@ public:
     virtual QString ChooseFolder(const QString &title, const QString &folder) = 0;
     // Lets the user choose and set up the printer; false on Cancel.
     virtual bool ChoosePrinter(QPrinter &printer) = 0;
+
+    // The next message opens beside this rectangle of the screen, not over it: for a question
+    // about what the rectangle shows.
+    void KeepNextMessageClearOf(const QRect &screenRect) { clearOf_ = screenRect; }
+
+protected:
+    // The rectangle for the message being shown, once.
+    QRect TakeClearOf() { return std::exchange(clearOf_, QRect()); }
+
+private:
+    QRect clearOf_;
 };
 
 class QtDialogs final : public Dialogs {

@@ -59,6 +59,10 @@ public:
     void clear();
 
     const QImage &image() const { return image_; }
+    // A row of pixels (y inside the drawing area) for passes over a whole picture; call touched()
+    // when done so that a window showing the surface repaints.
+    QRgb *row(int y) { return reinterpret_cast<QRgb *>(image_.scanLine(y)); }
+    void touched() const { notify(); }
     QImage snapshot() const { return image_; }
 
     // Copies source (or its rectangle) to (x, y), stretched to width x height when those are given.

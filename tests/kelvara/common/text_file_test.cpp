@@ -136,3 +136,47 @@ TEST(TextFile, LeftoversOfAKilledReplacementAreRemovedAndNothingElse)
     left.sort();
     EXPECT_EQ(left, (QStringList{"Myzumei.csv", "Myzumei.csv.backup", "kash.csv.kelvara-new"}));
 }
+
+TEST(StagedFiles, AllAreMovedIntoPlaceTogetherOrNoneIs)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.bmp"));
+    const QString b = dir.filePath(QStringLiteral("b.dat"));
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    PutBytes(b, "old b");
+    const auto names = [&dir] {
+        QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        left.sort();
+        return left;
+    };
+    {
+        StagedFiles files;
+        ASSERT_EQ(files.Write(a, "new a"), QString());
+        ASSERT_EQ(files.WriteSjis(b, QStringLiteral("新しい")), QString());
+        EXPECT_EQ(Bytes(b), QByteArray("old b")) << "nothing in place before the commit";
+        // Destroyed without a commit, as a command that failed half way.
+    }
+    EXPECT_EQ(names(), QStringList{QStringLiteral("b.dat")});
+    EXPECT_EQ(Bytes(b), QByteArray("old b"));
+
+    StagedFiles files;
+    QString pending;
+    ASSERT_EQ(files.Write(a, "new a"), QString());
+    ASSERT_EQ(files.Reserve(pdf, pending), QString());
+    PutBytes(pending, "%PDF");
+    ASSERT_EQ(files.WriteSjis(b, QStringLiteral("新しい")), QString());
+    ASSERT_EQ(files.Commit(), QString());
+    EXPECT_EQ(names(), (QStringList{"a.bmp", "b.dat", "c.pdf"}));
+    EXPECT_EQ(Bytes(a), QByteArray("new a"));
+    EXPECT_EQ(Bytes(pdf), QByteArray("%PDF"));
+
+    // A read-only target refuses at once and names itself; what was written before goes again.
+    ASSERT_TRUE(QFile::setPermissions(b, QFileDevice::ReadOwner));
+    StagedFiles refused;
+    ASSERT_EQ(refused.Write(dir.filePath(QStringLiteral("d.bmp")), "d"), QString());
+    const QString error = refused.Write(b, "newer");
+    EXPECT_TRUE(error.contains(QStringLiteral("b.dat")) && error.contains(QStringLiteral("読み取り専用"))) << error.toStdString();
+    refused.Discard();
+    EXPECT_EQ(names(), (QStringList{"a.bmp", "b.dat", "c.pdf"}));
+    EXPECT_FALSE(refused.Reserve(b, pending).isEmpty());
+}

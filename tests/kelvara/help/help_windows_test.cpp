@@ -9,6 +9,11 @@
 #include "shell/search_window_fixture.h"
 #include "shell/web_links.h"
 
+#include "shell/help_windows.h"
+
+#include <QRegularExpression>
+#include <QWheelEvent>
+
 using namespace kelvara;
 
 namespace {
@@ -55,6 +60,35 @@ TEST_F(HelpWindowsTest, TheMainHelpScrollsItsTallPicture)
     EXPECT_EQ(conter->findChildren<Form1 *>().size(), 1) << "one window, shown again";
 }
 
+TEST_F(HelpWindowsTest, TheWheelScrollsBothHelpsAndTheSearchHelpEndsOnItsLastLines)
+{
+    // Sent to the window: a wheel turned over the picture reaches it only when it comes from the system.
+    const auto turn = [](QWidget *over, int delta) {
+        QWheelEvent wheel(QPointF(50, 50), over->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    Form1 *form = OpenMainHelp();
+    turn(form, -120);
+    EXPECT_GT(form->VScroll1->value(), 0);
+    EXPECT_EQ(form->Picture1->top(), -form->VScroll1->value());
+
+    frmHelp &help = ShowSearchHelp(main);
+    turn(&help, -120);
+    EXPECT_GT(help.VScroll1->value(), 0);
+    EXPECT_EQ(help.Picture1->top(), -help.VScroll1->value());
+    // Scrolled to the end, the last printed line stands near the window's bottom.
+    const QImage picture = help.Picture1->surface().image();
+    int lastInk = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != qRgb(255, 255, 255)) lastInk = y;
+    help.VScroll1->setValue(help.VScroll1->maximum());
+    const int visibleBottom = help.VScroll1->value() + help.height();
+    EXPECT_LT(lastInk, visibleBottom);
+    EXPECT_GT(lastInk, visibleBottom - 60);
+}
+
 TEST_F(HelpWindowsTest, OnlyAPressStrictlyInsideTheLinkOpensTheSearchHelp)
 {
     Form1 *form = OpenMainHelp();
@@ -91,10 +125,10 @@ TEST_F(HelpWindowsTest, ClosingTheSearchHelpShowsTheSearchWindowFromEitherRoad)
     EXPECT_EQ(help->windowTitle(), QStringLiteral("隣接図検索Ver.2　ＨＥＬＰ"));
     EXPECT_EQ(help->size(), QSize(515, 512));
     EXPECT_EQ(help->Picture1->surface().height(), 1500);
-    EXPECT_EQ(help->VScroll1->maximum(), 1500);
+    EXPECT_LT(help->VScroll1->maximum(), 1500 - 512) << "never scrolled to a blank picture";
     EXPECT_TRUE(help->windowFlags() & Qt::Dialog) << "no task-bar button";
-    help->VScroll1->setValue(100);
-    EXPECT_EQ(help->Picture1->top(), -100);
+    help->VScroll1->setValue(50);
+    EXPECT_EQ(help->Picture1->top(), -50);
     help->close();
     EXPECT_TRUE(rinsetu->isVisible());
 
@@ -122,6 +156,23 @@ TEST_F(HelpWindowsTest, TheModelAboutStaysOnTopUntilItsButton)
     EXPECT_FALSE(about->Image1->pixmap().isNull());
     EXPECT_FALSE(about->Image2->pixmap().isNull());
     EXPECT_TRUE(about->Command1->isDefault());
+    // The tips and the caption of the photograph fit their boxes, their lines no closer than the
+    // boxes make them.
+    for (ControlLabel *label : {about->Label2, about->Label3}) {
+        const QString name = label->objectName();
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name.toStdString();
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("line-height:(\\d+)%")).match(label->text());
+        ASSERT_TRUE(m.hasMatch()) << name.toStdString();
+        const int percent = m.captured(1).toInt();
+        if (percent < 100) {
+            ControlLabel wider(about, QStringLiteral("probe"));
+            wider.setGeometry(label->geometry());
+            wider.setFont(label->font());
+            wider.setWordWrap(true);
+            wider.setText(QString(label->text()).replace(m.captured(0), QStringLiteral("line-height:%1%").arg(percent + 4)));
+            EXPECT_GT(wider.heightForWidth(wider.width()), wider.height()) << name.toStdString() << ": room for wider lines";
+        }
+    }
     about->Command1->click();
     EXPECT_FALSE(about->isVisible());
 }

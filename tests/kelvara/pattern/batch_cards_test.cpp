@@ -34,7 +34,8 @@ protected:
     }
     QStringList Written() const
     {
-        return QDir(dir.path()).entryList(QDir::Files) + QDir(dir.filePath("map")).entryList(QDir::Files);
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) +
+               QDir(dir.filePath("map")).entryList(QDir::Files | QDir::Hidden);
     }
     QTemporaryDir dir;
 };
@@ -70,6 +71,9 @@ TEST_F(BatchCards, RefusalsWriteNothing)
         {"bad frame", {"--interval", "50", "--frame", "7@300,240", "0:" + Sheet("533805")}, 2, "MODE@X,Y"},
         {"drop beside the canvas", {"--interval", "50", "--frame", "1@600,10", "0:" + Sheet("533805")}, 2, "canvas"},
         {"quote in the name", {"--interval", "50", "--last", "--name", "a\"b", "0:" + Sheet("533805")}, 2, "型紙名"},
+        {"name outside Shift-JIS", {"--interval", "50", "--last", "--name", "Zürich", "0:" + Sheet("533805")}, 2, "「ü」"},
+        {"PDF folder missing", {"--interval", "50", "--last", "--pdf", "/nonexistent/x.pdf", "0:" + Sheet("533805")}, 1, "x.pdf"},
+        {"SVG folder that cannot be made", {"--interval", "50", "--last", "--svg", "/dev/null/cuts", "0:" + Sheet("533805")}, 1, "cuts"},
         {"contrast not a number", {"--interval", "50", "--wide", "nan", "--last", "0:" + Sheet("533805")}, 2, "1.0 to 2.0"},
         {"sheet frame on one sheet", {"--interval", "50", "--frame", "1@300,240", "0:" + Sheet("533805")}, 1, "--last"},
         {"typed size 0", {"--interval", "50", "--frame", "5:0@300,240", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "ピクセル数"},
@@ -82,6 +86,15 @@ TEST_F(BatchCards, RefusalsWriteNothing)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << c.name << ": " << run.err.toStdString();
         EXPECT_TRUE(Written().isEmpty()) << c.name << ": " << Written().join(' ').toStdString();
     }
+    // A file in the way that cannot be replaced, after the master was made: nothing stays.
+    ASSERT_TRUE(QFile(dir.filePath("map/t.cat")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("map/t.cat"), QFileDevice::ReadOwner));
+    const QStringList before = Written();
+    const ProcessRun readOnly =
+        Kelvara(Cards({"--interval", "50", "--last", "--kpm", dir.filePath("t.kpm"), "0:" + Sheet("533805")}));
+    EXPECT_EQ(readOnly.exitCode, 1);
+    EXPECT_TRUE(readOnly.err.contains(QStringLiteral("t.cat"))) << readOnly.err.toStdString();
+    EXPECT_EQ(Written(), before);
     ASSERT_TRUE(QDir(dir.filePath("map")).removeRecursively());
     const ProcessRun noMap = Kelvara(Cards({"--interval", "50", "--last", "0:" + Sheet("533805")}));
     EXPECT_EQ(noMap.exitCode, 1);
@@ -91,7 +104,11 @@ TEST_F(BatchCards, RefusalsWriteNothing)
 
 TEST(CommandLine, HelpAndUnknownWordsPrintTheUsage)
 {
-    for (const char *word : {"--help", "paint"}) {
+    // Asked for, the usage is the answer; after a word it does not know, it is the complaint.
+    const ProcessRun help = Kelvara({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("usage"))) << help.out.toStdString();
+    for (const char *word : {"paint", "--paint", "notes.txt"}) {
         const ProcessRun run = Kelvara({QString::fromLatin1(word)});
         EXPECT_EQ(run.exitCode, 2) << word;
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage"))) << word;

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace kelvara;
 
@@ -99,7 +101,7 @@ TEST(PatternRecordFormat, DamagedRecordsSayWhatIsWrong)
 TEST(PatternRecordFormat, NamesThatCannotNameFiles)
 {
     EXPECT_TRUE(PatternNameProblem(QStringLiteral("富士山")).isEmpty());
-    for (const char *name : {"a\"b", "a/b", "a\\b", "a:b", "a*b", "a?b", "a<b", "a>b", "a|b"})
+    for (const char *name : {"a\"b", "a/b", "a\\b", "a:b", "a*b", "a?b", "a<b", "a>b", "a|b", "Zürich", "a😀"})
         EXPECT_FALSE(PatternNameProblem(QString::fromUtf8(name)).isEmpty()) << name;
 }
 
@@ -154,21 +156,84 @@ TEST_F(PatternFilesTest, LoadingSaysWhichPieceIsMissingOrDamaged)
     const QString kpx = dir.filePath(QStringLiteral("other.kpx"));
     PatternRecord record = TwoLevels();
     ASSERT_EQ(SavePatternFiles(app, kpx, PatternKind::Expanded, card, record), QString());
-    // Saved under another name than the pattern's: the record is found, its cards are not.
+    // Saved under another name than the pattern's: its cards carry the file's name, and another
+    // pattern's cards under the pattern's name are no stand-in for them.
+    QImage foreign = card;
+    foreign.fill(qRgb(255, 0, 255));
+    ASSERT_TRUE(SaveBitmap(foreign, app + QStringLiteral("map/無題1.bmp")));
     LoadedPattern loaded = LoadPatternFiles(app, kpx, PatternKind::Expanded);
-    EXPECT_TRUE(loaded.error.contains(QStringLiteral("無題1.bmp"))) << loaded.error.toStdString();
-    ASSERT_TRUE(SaveBitmap(card, app + QStringLiteral("map/無題1.bmp")));
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("other1.bmp"))) << loaded.error.toStdString();
+    ASSERT_TRUE(SaveBitmap(card, app + QStringLiteral("map/other1.bmp")));
     loaded = LoadPatternFiles(app, kpx, PatternKind::Expanded);
     ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
-    EXPECT_EQ(loaded.cards.size(), 1u) << "the sea has no card";
+    ASSERT_EQ(loaded.cards.size(), 1u) << "the sea has no card";
+    EXPECT_EQ(loaded.cards[0].pixel(5, 5), qRgb(0, 250, 17));
 
-    EXPECT_TRUE(LoadPatternFiles(app, dir.filePath(QStringLiteral("none.kpm")), PatternKind::Master)
-                    .error.contains(QStringLiteral("none.dat")));
-    WriteBytes(app + QStringLiteral("map/broken.dat"), "\"x\"\r\n400,25,1,0,45000\r\n");
-    WriteBytes(dir.filePath(QStringLiteral("broken.kpm")), FileBytes(kpx));
-    EXPECT_FALSE(LoadPatternFiles(app, dir.filePath(QStringLiteral("broken.kpm")), PatternKind::Master).ok());
-    record.name = QStringLiteral("nopic");
-    WriteBytes(app + QStringLiteral("map/nopic.dat"), PatternRecordText(record).toLatin1());
-    EXPECT_TRUE(LoadPatternFiles(app, dir.filePath(QStringLiteral("nopic.kpm")), PatternKind::Master)
-                    .error.contains(QStringLiteral("nopic.kpm")));
+    record.name = QStringLiteral("p");
+    const QByteArray readable = PatternRecordText(record).toLatin1();
+    struct {
+        const char *name;
+        const char *recordFile;
+        QByteArray recordBytes; // none: no record
+        bool kpmIsBitmap;
+        const char *says;
+        const char *neverSays;
+    } cases[] = {
+        {"no record", nullptr, {}, true, "none.dat", "temp.dat"},
+        {"too many levels", "map/broken.dat", "\"x\"\r\n400,25,1,0,45000\r\n", true, "broken.dat", "temp.dat"},
+        {"not Shift-JIS", "map/dmg2.dat", "\"\x82\"\r\n0,25,1,0,45000\r\n", true, "dmg2.dat", "temp.dat"},
+        {"no picture", "map/nopic.dat", readable, false, "nopic.kpm", "temp.dat"},
+        {"picture not a bitmap", "map/text.dat", readable, false, "text.kpm", "見つかりません"},
+    };
+    for (const auto &c : cases) {
+        const QString base = c.recordFile ? QFileInfo(QString::fromUtf8(c.recordFile)).completeBaseName()
+                                          : QStringLiteral("none");
+        if (c.recordFile) WriteBytes(app + QString::fromUtf8(c.recordFile), c.recordBytes);
+        const QString kpm = dir.filePath(base + QStringLiteral(".kpm"));
+        if (c.kpmIsBitmap) ASSERT_TRUE(SaveBitmap(card, kpm));
+        if (base == QStringLiteral("text")) WriteBytes(kpm, "not a picture");
+        const QString error = LoadPatternFiles(app, kpm, PatternKind::Master).error;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(error.contains(QString::fromUtf8(c.neverSays))) << c.name << ": " << error.toStdString();
+    }
+}
+
+TEST_F(PatternFilesTest, ASaveThatCannotWriteEveryFileLeavesTheFoldersAsTheyWere)
+{
+    // A record that cannot be replaced (read-only holds for every user, root too).
+    const QString kept = app + QStringLiteral("map/ro.dat");
+    WriteBytes(kept, "kept");
+    ASSERT_TRUE(QFile::setPermissions(kept, QFileDevice::ReadOwner));
+    WriteBytes(app + QStringLiteral("temp.dat"), "old transfer");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    const auto listing = [this] {
+        QStringList names;
+        for (const QString &folder : {QStringLiteral(""), QStringLiteral("map/"), QStringLiteral("out/")})
+            for (const QString &name : QDir(app + folder).entryList(QDir::Files | QDir::Hidden))
+                names << folder + name + QLatin1Char('=') + QString::fromLatin1(FileBytes(app + folder + name).toHex().left(16));
+        return names;
+    };
+    const QStringList before = listing();
+    const QString error = SavePatternFiles(app, dir.filePath(QStringLiteral("out/ro.kpm")), PatternKind::Master, card, TwoLevels());
+    EXPECT_TRUE(error.contains(QStringLiteral("ro.dat"))) << error.toStdString();
+    EXPECT_EQ(listing(), before);
+
+    // A map folder that cannot be written (a user other than root is held to its permissions).
+    if (::geteuid() != 0) {
+        const QString map = app + QStringLiteral("map");
+        const QFileDevice::Permissions was = QFile::permissions(map);
+        ASSERT_TRUE(QFile::setPermissions(map, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString refused =
+            SavePatternFiles(app, dir.filePath(QStringLiteral("out/rw.kpm")), PatternKind::Master, card, TwoLevels());
+        QFile::setPermissions(map, was);
+        EXPECT_TRUE(refused.contains(QStringLiteral("rw.dat"))) << refused.toStdString();
+        EXPECT_EQ(listing(), before);
+    }
+
+    // A name the Shift-JIS record cannot hold is refused before anything is written.
+    PatternRecord record = TwoLevels();
+    record.name = QStringLiteral("Zürich");
+    EXPECT_TRUE(SavePatternFiles(app, dir.filePath(QStringLiteral("out/z.kpm")), PatternKind::Master, card, record)
+                    .contains(QStringLiteral("ü")));
+    EXPECT_EQ(listing(), before);
 }

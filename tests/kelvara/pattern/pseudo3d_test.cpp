@@ -176,3 +176,32 @@ TEST(DrawPseudo3D, AnEmptyMasterLeavesTheBackground)
     DrawPseudo3D(canvas, Surface(0, 0), kTwoLevels, 50, {});
     EXPECT_EQ(canvas.pixel(5, 5), kViewBackground);
 }
+
+// Strong relief seen from each side: the view's offset would lift the highest columns off the top
+// of a low canvas. The whole model must stand on it, as it does on a canvas with room to spare.
+TEST(DrawPseudo3D, TheWholeModelStaysOnTheCanvas)
+{
+    const auto model = [](const Surface &canvas) {
+        QRect box;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.pixel(x, y) != kViewBackground) box |= QRect(x, y, 1, 1);
+        return canvas.image().copy(box);
+    };
+    Surface master = Master(6, 6, kLow);
+    master.fillBox(2, 2, 3, 3, kHigh);
+    const std::vector<PatternLevel> steep = {{kLow, 0}, {kHigh, 900}};
+    for (int direction = 1; direction <= 4; ++direction) {
+        Surface low(40, 60), tall(40, 400);
+        DrawPseudo3D(low, master, steep, 50, {direction, 45, 15});
+        DrawPseudo3D(tall, master, steep, 50, {direction, 45, 15});
+        const QImage seen = model(low);
+        EXPECT_GT(seen.height(), 40) << "direction " << direction;
+        EXPECT_TRUE(seen == model(tall)) << "direction " << direction;
+    }
+    // The offset moves only as far as it must; a model taller than the canvas keeps its summit.
+    EXPECT_EQ(FittedTop(20, -10, 30, 100), 20) << "fits as it is";
+    EXPECT_EQ(FittedTop(5, -10, 30, 100), 10) << "lifted off the top";
+    EXPECT_EQ(FittedTop(80, -10, 30, 100), 69) << "below the bottom";
+    EXPECT_EQ(FittedTop(50, -80, 60, 100), 80) << "taller than the canvas";
+}

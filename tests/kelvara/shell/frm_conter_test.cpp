@@ -51,6 +51,26 @@ TEST_F(MainWindowTest, SidePanelIsDrawnOnTheWindow)
     EXPECT_GT(black, 20) << "the read-out texts";
 }
 
+TEST_F(MainWindowTest, ThePatternNameStandsOnABlankPartOfThePatternPicture)
+{
+    // Where Label15 crosses Image1, inside the sheet's border, the picture is plain white: the name
+    // written there reads, and the picture's own caption is elsewhere.
+    const QImage picture = window->Image1->pixmap().toImage();
+    const QRect band = window->Label15->geometry().intersected(window->Image1->geometry()).translated(-window->Image1->pos());
+    ASSERT_GE(band.height(), 10);
+    int marked = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = std::max(band.left(), 9); x <= std::min(band.right(), 70); ++x) marked += picture.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(marked, 0);
+    int caption = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            caption += qRed(c) > 100 && qGreen(c) < 100 && qBlue(c) > 100;
+        }
+    EXPECT_GT(caption, 10) << "the picture keeps its 型紙 caption";
+}
+
 TEST_F(MainWindowTest, MenusAreOffUntilTheTitleScreenIsLeft)
 {
     for (const char *top : {"mnuBack", "mnuHanbai", "mnuSousa", "mnuFile", "mnuMokei", "mnuEnd"})

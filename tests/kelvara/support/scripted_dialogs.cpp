@@ -73,6 +73,7 @@ const ScriptedDialogs::Step *ScriptedDialogs::Next(Kind kind, const QString &tex
 MsgAnswer ScriptedDialogs::Message(const QString &text, MsgButtons buttons, MsgIcon, const QString &title)
 {
     const Step *step = Next(Kind::Message, text, title, buttons);
+    asked_.back().clearOf = TakeClearOf();
     if (step == nullptr) return buttons == MsgButtons::Ok ? MsgAnswer::Ok
                               : buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
     return step->answer;

@@ -18,6 +18,7 @@ public:
         QString text;  // message text or prompt
         QString title;
         MsgButtons buttons = MsgButtons::Ok;
+        QRect clearOf; // what a message was to leave in sight
     };
 
     // Expect a message whose text contains `contains` and answer it.

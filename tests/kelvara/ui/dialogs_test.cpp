@@ -60,3 +60,46 @@ TEST(QtDialogsOnScreen, ButtonsReadAsOnAJapaneseSystemAndTheBoxStaysOnTop)
     EXPECT_TRUE(input.buttons.contains(QStringLiteral("OK")));
     EXPECT_TRUE(input.onTop);
 }
+
+TEST(MessagePlacement, BesideWhatItAsksAboutAndOnTheScreen)
+{
+    const QRect screen(0, 0, 1024, 768);
+    const QSize box(200, 120);
+    struct {
+        const char *name;
+        QRect keepClear;
+        QPoint at;
+    } cases[] = {
+        {"room on the right", QRect(100, 300, 202, 162), QPoint(314, 320)},
+        {"at the right edge: on the left", QRect(800, 300, 202, 162), QPoint(588, 320)},
+        {"wide: below", QRect(0, 100, 1000, 300), QPoint(399, 412)},
+        {"wide and low: above", QRect(0, 500, 1000, 268), QPoint(399, 368)},
+        {"near the top: kept on the screen", QRect(100, 0, 202, 60), QPoint(314, 0)},
+        {"no room anywhere", QRect(0, 0, 1024, 768), QPoint(0, 0)},
+    };
+    for (const auto &c : cases) {
+        const QPoint at = PlaceBeside(c.keepClear, box, screen);
+        EXPECT_EQ(at, c.at) << c.name;
+        if (c.keepClear != screen) {
+            EXPECT_FALSE(QRect(at, box).intersects(c.keepClear)) << c.name;
+            EXPECT_TRUE(screen.contains(QRect(at, box))) << c.name;
+        }
+    }
+}
+
+TEST(QtDialogsOnScreen, AMessageAskedBesideARectangleLeavesItInSight)
+{
+    QtDialogs dialogs;
+    const QRect frame(40, 40, 202, 162);
+    QRect opened;
+    QTimer::singleShot(0, [&opened] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog->frameGeometry();
+        dialog->close();
+    });
+    dialogs.KeepNextMessageClearOf(frame);
+    dialogs.Message(QStringLiteral("これでよろしか？"), MsgButtons::YesNo, MsgIcon::None, QString());
+    EXPECT_FALSE(opened.isEmpty());
+    EXPECT_FALSE(opened.intersects(frame)) << opened.x() << "," << opened.y();
+}
