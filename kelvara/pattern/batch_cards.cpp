@@ -25,7 +25,7 @@ namespace {
 const char *const kUsage = "usage: kelvara cards --interval N [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
                            "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] [--dxf DIR]\n"
                            "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--holes N]\n"
-                           "         [--hole-diameter MM] SLOT:FILE.mem ...\n"
+                           "         [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] SLOT:FILE.mem ...\n"
                            "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
 
 struct CardOptions {
@@ -108,6 +108,14 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
     }
     if (o.kpx.isEmpty()) {
         error = QStringLiteral("--kpx is missing");
+        return false;
+    }
+    if (QString problem = CardCutOptionsProblem(o.cuts); !problem.isEmpty()) {
+        error = problem;
+        return false;
+    }
+    if (o.cuts.board.widthMm > 0 && o.svg.isEmpty() && o.cuts.dxfFolder.isEmpty()) {
+        error = QStringLiteral("--board needs --svg or --dxf");
         return false;
     }
     if (o.name.isEmpty()) o.name = kUntitledPattern;
@@ -205,11 +213,12 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
         }
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
+    BoardSummary boards;
     if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty()) {
         const bool madeSvg = !o.svg.isEmpty() && !QFileInfo::exists(o.svg);
         const bool madeDxf = !o.cuts.dxfFolder.isEmpty() && !QFileInfo::exists(o.cuts.dxfFolder);
         QStringList written;
-        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written); !e.isEmpty()) {
+        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written, &boards); !e.isEmpty()) {
             for (const QString &path : written) QFile::remove(path);
             if (madeSvg) QDir().rmdir(o.svg);
             if (madeDxf) QDir().rmdir(o.cuts.dxfFolder);
@@ -224,6 +233,12 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
         out << k << ' ' << l.elevation << ' ' << RedOf(l.colour) << ' ' << GreenOf(l.colour) << ' ' << BlueOf(l.colour)
             << "\n";
     }
+    if (boards.boards > 0)
+        out << QStringLiteral("%1 boards of %2 x %3 mm, %4% filled\n")
+                   .arg(boards.boards)
+                   .arg(o.cuts.board.widthMm)
+                   .arg(o.cuts.board.heightMm)
+                   .arg(boards.fill * 100, 0, 'f', 1);
     return 0;
 }
 

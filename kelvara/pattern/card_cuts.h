@@ -4,6 +4,7 @@
 // the cut kit for nesting, small features, score lines, labels and holes, and written as SVG and DXF.
 // The window and the batch command both come here.
 
+#include "kit/board_pack.h"
 #include "kit/cut_kit.h"
 #include "kit/elevation_field.h"
 #include "pattern/pattern_record.h"
@@ -20,10 +21,17 @@ struct CardCutOptions {
     bool smooth = true;
     kit::KitOptions kit;
     QString dxfFolder; // empty: no DXF
+    kit::BoardOptions board; // a width of 0: no boards
+};
+
+// The boards the pieces went onto, for the report.
+struct BoardSummary {
+    int boards = 0;
+    double fill = 0; // 0 .. 1
 };
 
 // Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --holes,
-// --hole-diameter, --dxf), advancing i past its value. False with error empty when the argument is
+// --hole-diameter, --dxf, --board, --margin, --gap), advancing i past its value. False with error empty when the argument is
 // none of them, false with error set when its value is wrong.
 bool TakeCardCutOption(const QStringList &arguments, int &i, CardCutOptions &options, QString &error);
 
@@ -56,12 +64,20 @@ QString SaveCutChoices(const QString &appFolder, const CutChoices &choices);
 kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImage &cleanMaster,
                     const PatternRecord &record, const kit::KitOptions &options);
 
+// What is wrong with the options taken together, empty when nothing.
+QString CardCutOptionsProblem(const CardCutOptions &options);
+
+// The pieces of the kit packed onto the options' boards; the error names a piece too large for them.
+QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std::vector<kit::KitPart> &parts,
+                        kit::Packing &packing);
+
 // Writes the cut files of every card: <base>_<k>.svg into svgFolder (with the pixel choice, today's
 // pixel-edge SVG and <base>_cut.pdf) and <base>_<k>.dxf into the options' DXF folder; an empty
-// folder writes nothing there. Folders are made as needed. Returns the error, empty on success;
-// written gets the paths made.
+// folder writes nothing there. With boards, also <base>_board<n>.svg and .dxf, and boards gets their
+// count and fill; a piece too large for the board writes nothing at all. Folders are made as needed.
+// Returns the error, empty on success; written gets the paths made.
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
-                      const QString &base, QStringList *written = nullptr);
+                      const QString &base, QStringList *written = nullptr, BoardSummary *boards = nullptr);
 
 } // namespace kelvara
