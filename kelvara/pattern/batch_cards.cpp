@@ -22,7 +22,7 @@ namespace kelvara {
 
 namespace {
 
-const char *const kUsage = "usage: kelvara cards --interval N [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
+const char *const kUsage = "usage: kelvara cards (--interval N | --thickness MM [--exaggeration V]) [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
                            "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] [--dxf DIR]\n"
                            "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--holes N]\n"
                            "         [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] SLOT:FILE.mem ...\n"
@@ -101,6 +101,7 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
         *target = value;
         return true;
     };
+    o.mosaic.takesThickness = true;
     if (!ParseMosaicArguments(arguments, o.mosaic, error, own)) return false;
     if (o.last == o.frameGiven) {
         error = QStringLiteral("give either --last or --frame");
@@ -145,6 +146,17 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     };
     if (QString problem = MapSubFolderProblem(app); !problem.isEmpty()) return fail(problem);
 
+    // The frame's size, and so the scale, is known before anything is drawn: a board thickness
+    // gives the interval the mosaic is drawn with.
+    int typed = 0;
+    if (!o.last && (o.mode == kFreeHeight || o.mode == kFreeWidth)) {
+        if (QString problem = TypedFrameSizeProblem(o.mode, o.typedSize, typed); !problem.isEmpty()) return fail(problem);
+    }
+    const FrameSize frame = o.last ? FrameSize{kCellWidth, kCellHeight} : RangeFrameSize(o.mode, typed);
+    if (o.mosaic.thicknessMm > 0)
+        o.mosaic.interval = IntervalForThickness(o.mosaic.thicknessMm, o.mosaic.exaggeration,
+                                                 ScaleDenominatorFor(frame.width, frame.height, 1));
+
     BatchMosaic mosaic;
     if (QString failure = DrawBatchMosaic(o.mosaic, mosaic); !failure.isEmpty()) return fail(failure);
 
@@ -155,12 +167,7 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     } else {
         if ((o.mode == kPortraitSheet || o.mode == kLandscapeSheet) && mosaic.sheetsDrawn == 1)
             return fail(QStringLiteral("with one sheet drawn, a sheet frame is refused: use --last"));
-        int typed = 0;
-        if (o.mode == kFreeHeight || o.mode == kFreeWidth) {
-            if (QString problem = TypedFrameSizeProblem(o.mode, o.typedSize, typed); !problem.isEmpty())
-                return fail(problem);
-        }
-        rect = DroppedRange(RangeFrameSize(o.mode, typed), o.x, o.y);
+        rect = DroppedRange(frame, o.x, o.y);
         if (RangeOutsideImage(mosaic.canvas, rect)) err << "kelvara cards: the range includes parts outside the image\n";
         range = CutRange(mosaic.canvas, rect);
     }
@@ -233,6 +240,12 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
         out << k << ' ' << l.elevation << ' ' << RedOf(l.colour) << ' ' << GreenOf(l.colour) << ' ' << BlueOf(l.colour)
             << "\n";
     }
+    if (o.mosaic.thicknessMm > 0)
+        out << QStringLiteral("interval %1 m for %2 mm boards at 1/%3, heights x%4\n")
+                   .arg(o.mosaic.interval)
+                   .arg(o.mosaic.thicknessMm)
+                   .arg(scale)
+                   .arg(o.mosaic.exaggeration);
     if (boards.boards > 0)
         out << QStringLiteral("%1 boards of %2 x %3 mm, %4% filled\n")
                    .arg(boards.boards)
