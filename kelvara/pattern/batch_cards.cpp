@@ -25,7 +25,7 @@ namespace {
 const char *const kUsage = "usage: kelvara cards (--interval N | --thickness MM [--exaggeration V]) [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
                            "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] [--dxf DIR]\n"
                            "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--holes N]\n"
-                           "         [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] SLOT:FILE.mem ...\n"
+                           "         [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] [--stl FILE.stl] SLOT:FILE.mem ...\n"
                            "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
 
 struct CardOptions {
@@ -221,7 +221,9 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
     BoardSummary boards;
-    if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty()) {
+    // A layer of the model is a board: as thick as given, else one interval at the pattern's scale.
+    o.cuts.thicknessMm = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : 1000.0 * o.mosaic.interval / scale;
+    if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty() || !o.cuts.stlFile.isEmpty()) {
         const bool madeSvg = !o.svg.isEmpty() && !QFileInfo::exists(o.svg);
         const bool madeDxf = !o.cuts.dxfFolder.isEmpty() && !QFileInfo::exists(o.cuts.dxfFolder);
         QStringList written;

@@ -2,6 +2,7 @@
 
 #include "common/text_file.h"
 #include "kit/kit_files.h"
+#include "kit/kit_mesh.h"
 #include "pattern/card_outlines.h"
 #include "pattern/pattern_shape.h"
 #include "pattern/sheets.h"
@@ -222,7 +223,8 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     }
     static const QStringList withValue{QStringLiteral("--outline"), QStringLiteral("--min-feature"), QStringLiteral("--lip"),
                                        QStringLiteral("--holes"), QStringLiteral("--hole-diameter"), QStringLiteral("--dxf"),
-                                       QStringLiteral("--board"), QStringLiteral("--margin"), QStringLiteral("--gap")};
+                                       QStringLiteral("--board"), QStringLiteral("--margin"), QStringLiteral("--gap"),
+                                       QStringLiteral("--stl")};
     if (!withValue.contains(option)) return false;
     if (i + 1 >= a.size()) {
         error = QStringLiteral("%1 needs a value").arg(option);
@@ -239,6 +241,14 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     }
     if (option == QLatin1String("--min-feature")) return TakeLength(option, value, 0, kMaxFeatureMm, o.kit.minFeatureMm, error);
     if (option == QLatin1String("--lip")) return TakeLength(option, value, 0, kMaxLipMm, o.kit.lipMm, error);
+    if (option == QLatin1String("--stl")) {
+        if (value.isEmpty()) {
+            error = QStringLiteral("--stl needs a file");
+            return false;
+        }
+        o.stlFile = value;
+        return true;
+    }
     if (option == QLatin1String("--margin")) return TakeLength(option, value, 0, kMaxMarginMm, o.board.marginMm, error);
     if (option == QLatin1String("--gap")) return TakeLength(option, value, 0, kMaxGapMm, o.board.gapMm, error);
     if (option == QLatin1String("--board")) {
@@ -276,6 +286,7 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
 
 QString CardCutOptionsProblem(const CardCutOptions &o)
 {
+    if (!o.stlFile.isEmpty() && !o.smooth) return QStringLiteral("--stl needs smooth outlines");
     if (o.board.widthMm <= 0) return {};
     if (!o.smooth) return QStringLiteral("--board needs smooth outlines");
     if (2 * o.board.marginMm >= std::min(o.board.widthMm, o.board.heightMm))
@@ -346,14 +357,25 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
     kit::Kit kit;
     std::vector<kit::KitPart> parts;
     kit::Packing packing;
+    std::vector<kit::Triangle> mesh;
     if (options.smooth || !options.dxfFolder.isEmpty()) {
         kit = CardCutFilesKit(options, field, cleanMaster, record);
         if (!kit.error.empty()) return QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error));
         if (boards)
             if (QString e = PackKitOnBoards(kit, options.board, parts, packing); !e.isEmpty()) return e;
+        if (!options.stlFile.isEmpty()) {
+            std::string error;
+            mesh = kit::StackMesh(kit, options.thicknessMm, error);
+            if (!error.empty()) return QStringLiteral("立体を作れませんでした: %1").arg(QString::fromStdString(error));
+        }
     }
     for (const QString &folder : {svgFolder, options.dxfFolder})
         if (QString e = MakeFolder(folder); !e.isEmpty()) return e;
+    if (!options.stlFile.isEmpty()) {
+        const std::string stl = kit::StlBinary(mesh, "kelvara " + record.name.toStdString());
+        if (QString e = ReplaceFileWithBytes(options.stlFile, QByteArray::fromStdString(stl)); !e.isEmpty()) return e;
+        if (written) *written << options.stlFile;
+    }
     if (!options.smooth) {
         if (!svgFolder.isEmpty())
             if (QString e = WriteCardOutlines(cleanMaster, record, svgFolder, base, written); !e.isEmpty()) return e;

@@ -22,6 +22,8 @@ struct CardCutOptions {
     kit::KitOptions kit;
     QString dxfFolder; // empty: no DXF
     kit::BoardOptions board; // a width of 0: no boards
+    QString stlFile;         // empty: no mesh
+    double thicknessMm = 0;  // of a layer in the mesh
 };
 
 // The boards the pieces went onto, for the report.
@@ -31,7 +33,7 @@ struct BoardSummary {
 };
 
 // Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --holes,
-// --hole-diameter, --dxf, --board, --margin, --gap), advancing i past its value. False with error empty when the argument is
+// --hole-diameter, --dxf, --board, --margin, --gap, --stl), advancing i past its value. False with error empty when the argument is
 // none of them, false with error set when its value is wrong.
 bool TakeCardCutOption(const QStringList &arguments, int &i, CardCutOptions &options, QString &error);
 
@@ -74,7 +76,8 @@ QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std
 // Writes the cut files of every card: <base>_<k>.svg into svgFolder (with the pixel choice, today's
 // pixel-edge SVG and <base>_cut.pdf) and <base>_<k>.dxf into the options' DXF folder; an empty
 // folder writes nothing there. With boards, also <base>_board<n>.svg and .dxf, and boards gets their
-// count and fill; a piece too large for the board writes nothing at all. Folders are made as needed.
+// count and fill; a piece too large for the board writes nothing at all. With an STL file, the
+// stacked model as one closed mesh. Folders are made as needed.
 // Returns the error, empty on success; written gets the paths made.
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
