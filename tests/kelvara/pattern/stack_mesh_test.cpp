@@ -6,6 +6,7 @@
 #include "kit/kit_mesh.h"
 #include "support/cut_files_read.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <array>
@@ -127,6 +128,66 @@ TEST(StackMesh, TheFujiModelIsClosedWithThePiecesVolume)
     }
     ASSERT_GT(cards, 20);
     EXPECT_NEAR(check.volume, area * 3, area * 3 * 1e-4);
+}
+
+} // namespace
+} // namespace kelvara::test
+
+namespace kelvara::test {
+namespace {
+
+// The tints of the cards, as the batch command prints them (k elevation r g b per level).
+std::vector<QRgb> PrintedTints(const QString &out)
+{
+    std::vector<QRgb> tints;
+    for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(' ');
+        if (f.size() == 5) tints.push_back(qRgb(f[2].toInt(), f[3].toInt(), f[4].toInt()));
+    }
+    return tints;
+}
+
+TEST(StackPicture, EveryLayerShowsInItsTintAndPullingApartRaisesTheTop)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    // The tints from the cards command's level list.
+    const ProcessRun cards = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/t.kpx"), "--thickness", "3",
+                                      "--last", Fuji()});
+    ASSERT_EQ(cards.exitCode, 0) << cards.err.toStdString();
+    const std::vector<QRgb> levels = PrintedTints(cards.out);
+    ASSERT_GT(levels.size(), 10u);
+
+    QImage pictures[2];
+    for (const int explode : {0, 10}) {
+        const QString png = dir.filePath(QStringLiteral("stack%1.png").arg(explode));
+        const ProcessRun run = Kelvara({"stack", "--out", png, "--thickness", "3", "--explode", QString::number(explode),
+                                        "--azimuth", "30", "--elevation", "35", "--size", "640x480", "--last", Fuji()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QImage &picture = pictures[explode ? 1 : 0];
+        ASSERT_TRUE(picture.load(png));
+        EXPECT_EQ(picture.size(), QSize(640, 480));
+    }
+    // Pulled apart, the top face of every card is seen in its own tint; the top card's tint is
+    // higher up than in the closed stack, where the lower layers' faces are seen too.
+    const auto highest = [](const QImage &image, QRgb tint) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (tint & 0xFFFFFF)) return y;
+        return -1;
+    };
+    int shown = 0;
+    for (size_t k = levels.size() >= 2 ? 1 : 0; k < levels.size(); ++k) shown += highest(pictures[1], levels[k]) >= 0;
+    EXPECT_GE(shown, static_cast<int>(levels.size()) - 2) << "of " << levels.size() << " tints";
+    const int topClosed = highest(pictures[0], levels.back()), topOpen = highest(pictures[1], levels.back());
+    ASSERT_GE(topClosed, 0);
+    ASSERT_GE(topOpen, 0);
+    EXPECT_LT(topOpen, topClosed);
+
+    const ProcessRun bad = Kelvara({"stack", "--out", dir.filePath("x.png"), "--thickness", "3", "--elevation", "95", "--last", Fuji()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("--elevation must be a number from 0 to 90"))) << bad.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
 }
 
 } // namespace
