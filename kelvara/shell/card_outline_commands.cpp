@@ -5,6 +5,7 @@
 #include "pattern/sheets.h"
 #include "shell/frm_conter.h"
 #include "shell/frm_cut_lines.h"
+#include "shell/frm_stack.h"
 #include "shell/map_main.h"
 #include "shell/pattern_commands.h"
 #include "ui/dialogs.h"
@@ -56,6 +57,22 @@ void mnuCutLines_Click(MapMain &main)
                              .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
                                   QDir::toNativeSeparators(folder), files.join(QStringLiteral("、"))),
                          MsgButtons::Ok, MsgIcon::Information, kTitle);
+}
+
+void mnuStack_Click(MapMain &main)
+{
+    if (!CardOutlinesAvailable(main)) return;
+    SetPointer(Pointer::Hourglass);
+    kit::Kit kit = CardCutKit(main.PatternElevations, FixedPatternMaster(main), main.Pattern,
+                              LoadCutChoices(main.AppFolder).options.kit);
+    SetPointer(Pointer::Normal);
+    if (!kit.error.empty()) {
+        main.dialogs.Message(QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error)),
+                             MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("切り抜き部品を積み重ねて見る"));
+        return;
+    }
+    frmStack dialog(std::move(kit), CardTints(main.Pattern), PatternLayerMm(main.Pattern), main.conter);
+    dialog.exec();
 }
 
 } // namespace kelvara

@@ -110,6 +110,7 @@ public:
     QAction *mnuKatagamikai = nullptr;
     QAction *mnuKataprn = nullptr;
     QAction *mnuRittai = nullptr;
+    QAction *mnuStack = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuPrint1 = nullptr;
     QAction *mnuSaveThis = nullptr;
