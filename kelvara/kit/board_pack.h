@@ -14,6 +14,12 @@
 
 namespace kelvara::kit {
 
+// Bounds of the values the board options take.
+inline constexpr double kMinBoardMm = 10;
+inline constexpr double kMaxBoardMm = 5000;
+inline constexpr double kMaxMarginMm = 100;
+inline constexpr double kMaxGapMm = 50;
+
 struct BoardOptions {
     double widthMm = 0;
     double heightMm = 0;

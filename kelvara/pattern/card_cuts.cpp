@@ -28,10 +28,10 @@ constexpr double kMaxLipMm = 20;
 constexpr int kMaxHoles = 20;
 constexpr double kMinHoleMm = 0.5;
 constexpr double kMaxHoleMm = 20;
-constexpr double kMinBoardMm = 10;
-constexpr double kMaxBoardMm = 5000;
-constexpr double kMaxMarginMm = 100;
-constexpr double kMaxGapMm = 50;
+using kit::kMaxBoardMm;
+using kit::kMaxGapMm;
+using kit::kMaxMarginMm;
+using kit::kMinBoardMm;
 
 bool TakeLength(const QString &option, const QString &text, double low, double high, double &value, QString &error)
 {
@@ -164,6 +164,28 @@ QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm)
     return picture;
 }
 
+QImage BoardCutPicture(const std::vector<kit::KitPart> &parts, const kit::BoardOptions &board, double pixelsPerMm)
+{
+    QImage picture(std::max(1, qCeil(board.widthMm * pixelsPerMm)), std::max(1, qCeil(board.heightMm * pixelsPerMm)),
+                   QImage::Format_RGB32);
+    picture.fill(QColor(225, 225, 225));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixelsPerMm, pixelsPerMm);
+    painter.fillRect(QRectF(board.marginMm, board.marginMm, board.widthMm - 2 * board.marginMm,
+                            board.heightMm - 2 * board.marginMm),
+                     Qt::white);
+    kit::KitCard all;
+    for (const kit::KitPart &part : parts) {
+        all.cut.push_back(part.cut);
+        all.score.insert(all.score.end(), part.score.begin(), part.score.end());
+        all.holes.insert(all.holes.end(), part.holes.begin(), part.holes.end());
+        if (part.label) all.labels.push_back(*part.label);
+    }
+    DrawCard(painter, all, 1.0);
+    return picture;
+}
+
 QString CutChoicesPath(const QString &appFolder) { return appFolder + QStringLiteral("cutlines.ini"); }
 
 CutChoices LoadCutChoices(const QString &appFolder)
@@ -182,6 +204,11 @@ CutChoices LoadCutChoices(const QString &appFolder)
     c.options.kit.labels = file.value(QStringLiteral("labels"), true).toBool();
     c.options.kit.holes = static_cast<int>(length("holes", 0, kMaxHoles, c.options.kit.holes));
     c.options.kit.holeDiameterMm = length("holeDiameter", kMinHoleMm, kMaxHoleMm, c.options.kit.holeDiameterMm);
+    c.boards = file.value(QStringLiteral("boards"), false).toBool();
+    c.board.widthMm = length("boardWidth", kMinBoardMm, kMaxBoardMm, c.board.widthMm);
+    c.board.heightMm = length("boardHeight", kMinBoardMm, kMaxBoardMm, c.board.heightMm);
+    c.board.marginMm = length("margin", 0, kMaxMarginMm, c.board.marginMm);
+    c.board.gapMm = length("gap", 0, kMaxGapMm, c.board.gapMm);
     c.svg = file.value(QStringLiteral("svg"), true).toBool();
     c.dxf = file.value(QStringLiteral("dxf"), false).toBool();
     if (!c.svg && !c.dxf) c.svg = true;
@@ -197,6 +224,11 @@ QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
     file.setValue(QStringLiteral("labels"), c.options.kit.labels);
     file.setValue(QStringLiteral("holes"), c.options.kit.holes);
     file.setValue(QStringLiteral("holeDiameter"), c.options.kit.holeDiameterMm);
+    file.setValue(QStringLiteral("boards"), c.boards);
+    file.setValue(QStringLiteral("boardWidth"), c.board.widthMm);
+    file.setValue(QStringLiteral("boardHeight"), c.board.heightMm);
+    file.setValue(QStringLiteral("margin"), c.board.marginMm);
+    file.setValue(QStringLiteral("gap"), c.board.gapMm);
     file.setValue(QStringLiteral("svg"), c.svg);
     file.setValue(QStringLiteral("dxf"), c.dxf);
     file.sync();

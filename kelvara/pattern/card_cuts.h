@@ -50,12 +50,24 @@ kit::Kit CardCutFilesKit(const CardCutOptions &options, const std::optional<kit:
 // A card drawn for a preview, pixelsPerMm to the millimetre on white: cut red, score blue, labels
 // black, holes red.
 QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm);
+// A board's placed parts drawn the same way, the margins shown grey.
+QImage BoardCutPicture(const std::vector<kit::KitPart> &parts, const kit::BoardOptions &board, double pixelsPerMm);
+
+// Board sizes offered in the window, width x height in millimetres.
+struct BoardPreset {
+    const char *name;
+    double widthMm, heightMm;
+};
+inline constexpr BoardPreset kBoardPresets[] = {
+    {"A4", 297, 210}, {"A3", 420, 297}, {"600 × 400", 600, 400}, {"300 × 200", 300, 200}};
 
 // What the window asks before writing, remembered in the program folder between runs.
 struct CutChoices {
     CardCutOptions options; // its DXF folder is not kept
     bool svg = true;
     bool dxf = false;
+    bool boards = false;           // pack the pieces onto boards as well
+    kit::BoardOptions board{600, 400, 5, 2}; // the board last chosen, kept even while boards is off
 };
 QString CutChoicesPath(const QString &appFolder);
 CutChoices LoadCutChoices(const QString &appFolder);

@@ -40,10 +40,12 @@ void mnuCutLines_Click(MapMain &main)
     if (folder.isEmpty()) return;
     CardCutOptions options = chosen.options;
     if (chosen.dxf) options.dxfFolder = folder;
+    if (chosen.boards) options.board = chosen.board;
     SetPointer(Pointer::Hourglass);
     const QString name = main.Pattern.name;
+    BoardSummary boards;
     const QString error = WriteCardCuts(options, main.PatternElevations, master, main.Pattern,
-                                        chosen.svg ? folder : QString(), name);
+                                        chosen.svg ? folder : QString(), name, nullptr, &boards);
     SetPointer(Pointer::Normal);
     if (!error.isEmpty()) {
         main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning, kTitle);
@@ -52,6 +54,11 @@ void mnuCutLines_Click(MapMain &main)
     QStringList files;
     if (chosen.svg) files << QStringLiteral("%1_1.svg … と %1_cut.pdf").arg(name);
     if (chosen.dxf) files << QStringLiteral("%1_1.dxf …").arg(name);
+    if (boards.boards > 0)
+        files << QStringLiteral("板 %1 枚 %2_board1 … %2_board%1（面積の %3% を使用）")
+                     .arg(boards.boards)
+                     .arg(name)
+                     .arg(boards.fill * 100, 0, 'f', 1);
     main.dialogs.Message(QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4")
                              .arg(CardCount(main.Pattern))
                              .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
