@@ -6,6 +6,10 @@
 #include "shell/frm_conter.h"
 #include "shell/frm_cut_lines.h"
 #include "shell/frm_stack.h"
+#include "shell/frm_thickness.h"
+#include "shell/frm_rinsetu.h"
+#include "pattern/level_list.h"
+#include "pattern/range_frame.h"
 #include "shell/map_main.h"
 #include "shell/pattern_commands.h"
 #include "ui/dialogs.h"
@@ -80,6 +84,21 @@ void mnuStack_Click(MapMain &main)
     }
     frmStack dialog(std::move(kit), CardTints(main.Pattern), PatternLayerMm(main.Pattern), main.conter);
     dialog.exec();
+}
+
+void cmdThickness_Click(MapMain &main)
+{
+    // The scale of the pattern held, else of a sheet frame, which the next range most likely is.
+    const FrameSize sheet = RangeFrameSize(kLandscapeSheet, 0);
+    const int32_t scale = main.PatternFixed && main.Pattern.scaleDenominator > 0
+                              ? main.Pattern.scaleDenominator
+                              : ScaleDenominatorFor(sheet.width, sheet.height, 1);
+    frmThickness dialog(scale, main.conter);
+    if (dialog.exec() != QDialog::Accepted || main.rinsetu == nullptr) return;
+    const int32_t interval = dialog.interval();
+    main.rinsetu->SetTypedInterval(interval);
+    main.dialogs.Message(QStringLiteral("等高間隔を %1 m にしました。\n地図を開き直すと、この間隔で描かれます。").arg(interval),
+                         MsgButtons::Ok, MsgIcon::Information, QStringLiteral("板厚から等高間隔"));
 }
 
 } // namespace kelvara

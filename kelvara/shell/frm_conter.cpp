@@ -152,6 +152,10 @@ void frmConter::BuildControls()
     Picture9->surface().setFont(ProportionalGothic(9));
     Picture9->surface().setTextColour(kWhite);
     Picture9->hide();
+    cmdThickness = new QPushButton(QStringLiteral("板厚から間隔…"), Inside(Form));
+    cmdThickness->setObjectName(QStringLiteral("cmdThickness"));
+    cmdThickness->setFont(ProportionalGothic(8.25));
+    PlaceControl(cmdThickness, 624, 231, 90, 16);
     Command1 = new QPushButton(QStringLiteral("キャンセル"), Inside(Form));
     Command1->setObjectName(QStringLiteral("Command1"));
     PlaceControl(Command1, 632, 376, 73, 17);
@@ -445,6 +449,7 @@ void frmConter::ConnectCanvasCommands()
     connect(mnuCutLines, &QAction::triggered, this, [this] { mnuCutLines_Click(main); });
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuCutLines->setEnabled(CardOutlinesAvailable(main)); });
     connect(mnuStack, &QAction::triggered, this, [this] { mnuStack_Click(main); });
+    connect(cmdThickness, &QPushButton::clicked, this, [this] { cmdThickness_Click(main); });
     connect(mnuSousa, &QMenu::aboutToShow, this, [this] { mnuStack->setEnabled(CardOutlinesAvailable(main)); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(main, value); });
     Picture7->onMouseDown = [this](int, int, int y) { Picture7_MouseDown(main, y); };
