@@ -6,6 +6,7 @@
 #include "canvas/sheet_painter.h"
 #include "dem/dem_import.h"
 #include "kit/kit_files.h"
+#include "kit/kit_mesh.h"
 #include "pattern/card_cuts.h"
 #include "pattern/card_outlines.h"
 #include "pattern/level_list.h"
@@ -382,6 +383,58 @@ void BM_SmoothCutAllCards(benchmark::State &state)
     state.counters["cards"] = CardCount(p.record);
 }
 BENCHMARK(BM_SmoothCutAllCards)->Unit(benchmark::kMillisecond);
+
+// The smooth kit of the same pattern, made once for the two below.
+kit::Kit NineSheetKit()
+{
+    const FixedPattern p = FixNine();
+    const std::vector<MeshGrid> grids = ReadNine();
+    std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
+    for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
+    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
+    const kit::ElevationField field = RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
+    kit::KitOptions options;
+    options.holes = 2;
+    return CardCutKit(field, p.master, p.record, options);
+}
+
+// Every piece of that kit packed onto 600 x 400 boards (5 mm margins, 2 mm gaps), and the boards'
+// SVG text.
+void BM_PackNineSheetKit(benchmark::State &state)
+{
+    const kit::Kit kit = NineSheetKit();
+    const kit::BoardOptions board{600, 400, 5, 2};
+    kit::Packing packing;
+    size_t pieces = 0;
+    for (auto _ : state) {
+        const std::vector<kit::KitPart> parts = kit::KitParts(kit);
+        packing = kit::PackParts(parts, board);
+        for (const auto &onBoard : kit::BoardParts(parts, packing))
+            benchmark::DoNotOptimize(kit::PartsSvgMm(onBoard, {board.widthMm, board.heightMm, 0, "b"}));
+        pieces = parts.size();
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.counters["boards"] = packing.boards;
+    state.counters["fill%"] = packing.fill * 100;
+}
+BENCHMARK(BM_PackNineSheetKit)->Unit(benchmark::kMillisecond);
+
+// The same kit as one closed mesh at 1 mm a layer, and its binary STL.
+void BM_StackMeshNineSheetKit(benchmark::State &state)
+{
+    const kit::Kit kit = NineSheetKit();
+    size_t triangles = 0;
+    for (auto _ : state) {
+        std::string error;
+        const std::vector<kit::Triangle> mesh = kit::StackMesh(kit, 1.0, error);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(kit::StlBinary(mesh, "b"));
+        triangles = mesh.size();
+    }
+    state.counters["layers"] = static_cast<double>(kit.cards.size());
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_StackMeshNineSheetKit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,10 +18,23 @@ bool ParseMosaicArguments(const QStringList &arguments, MosaicOptions &options, 
                           const std::function<bool(const QStringList &, int &, QString &)> &own)
 {
     bool intervalGiven = false;
+    bool exaggerationGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (a == QLatin1String("--interval")) {
+        if (options.takesThickness && (a == QLatin1String("--thickness") || a == QLatin1String("--exaggeration"))) {
+            const bool thickness = a == QLatin1String("--thickness");
+            bool ok = false;
+            const double v = hasValue ? arguments[++i].toDouble(&ok) : 0;
+            const double low = thickness ? kMinBoardThicknessMm : kMinExaggeration;
+            const double high = thickness ? kMaxBoardThicknessMm : kMaxExaggeration;
+            if (!ok || !(v >= low && v <= high)) {
+                error = QStringLiteral("%1 must be a number from %2 to %3").arg(a).arg(low).arg(high);
+                return false;
+            }
+            (thickness ? options.thicknessMm : options.exaggeration) = v;
+            exaggerationGiven = exaggerationGiven || !thickness;
+        } else if (a == QLatin1String("--interval")) {
             bool ok = false;
             options.interval = hasValue ? arguments[++i].toInt(&ok) : 0;
             if (!ok || options.interval < 1) {
@@ -54,8 +67,16 @@ bool ParseMosaicArguments(const QStringList &arguments, MosaicOptions &options, 
             options.sheets.push_back({slot, a.mid(colon + 1)});
         }
     }
-    if (!intervalGiven) {
-        error = QStringLiteral("--interval is missing");
+    if (intervalGiven && options.thicknessMm > 0) {
+        error = QStringLiteral("give --interval or --thickness, not both");
+        return false;
+    }
+    if (exaggerationGiven && options.thicknessMm <= 0) {
+        error = QStringLiteral("--exaggeration needs --thickness");
+        return false;
+    }
+    if (!intervalGiven && options.thicknessMm <= 0) {
+        error = options.takesThickness ? QStringLiteral("--interval or --thickness is missing") : QStringLiteral("--interval is missing");
         return false;
     }
     if (options.sheets.empty()) {

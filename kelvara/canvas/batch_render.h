@@ -22,8 +22,18 @@ struct BatchSheet {
 };
 
 // The options every batch command that draws a mosaic takes: --interval N, --wide F and SLOT:FILE.mem.
+inline constexpr double kMinBoardThicknessMm = 0.1;
+inline constexpr double kMaxBoardThicknessMm = 50;
+inline constexpr double kMinExaggeration = 0.1;
+inline constexpr double kMaxExaggeration = 100;
+
 struct MosaicOptions {
     int interval = 0;
+    // With takesThickness (set before parsing), --thickness MM and --exaggeration V may stand for
+    // --interval, which the command then works out from the frame's scale.
+    bool takesThickness = false;
+    double thicknessMm = 0;
+    double exaggeration = 1;
     bool wide = false;
     float factor = 1.0f;
     std::vector<BatchSheet> sheets;

@@ -62,7 +62,45 @@ std::string LinePathData(const std::vector<Polyline> &lines)
     return d;
 }
 
-std::string CardSvgMm(const KitCard &card, const CardSheet &sheet)
+namespace {
+
+// What one file draws: each piece with its id, the holes, the score lines and each label with its id.
+struct Drawing {
+    std::vector<std::pair<std::string, std::vector<Ring>>> pieces;
+    std::vector<Hole> holes;
+    std::vector<Polyline> score;
+    std::vector<std::pair<std::string, std::vector<Polyline>>> labels;
+};
+
+Drawing CardDrawing(const KitCard &card)
+{
+    Drawing d;
+    for (size_t j = 0; j < card.cut.size(); ++j) {
+        std::vector<Ring> rings{card.cut[j].outer};
+        rings.insert(rings.end(), card.cut[j].lakes.begin(), card.cut[j].lakes.end());
+        d.pieces.emplace_back(Id("piece", card.k, static_cast<int>(j) + 1), std::move(rings));
+    }
+    d.holes = card.holes;
+    d.score = card.score;
+    for (const Label &label : card.labels) d.labels.emplace_back(Id("label", card.k, label.piece), label.strokes);
+    return d;
+}
+
+Drawing PartsDrawing(const std::vector<KitPart> &parts)
+{
+    Drawing d;
+    for (const KitPart &part : parts) {
+        std::vector<Ring> rings{part.cut.outer};
+        rings.insert(rings.end(), part.cut.lakes.begin(), part.cut.lakes.end());
+        d.pieces.emplace_back(Id("piece", part.k, part.j), std::move(rings));
+        d.holes.insert(d.holes.end(), part.holes.begin(), part.holes.end());
+        d.score.insert(d.score.end(), part.score.begin(), part.score.end());
+        if (part.label) d.labels.emplace_back(Id("label", part.k, part.j), part.label->strokes);
+    }
+    return d;
+}
+
+std::string SvgMm(const Drawing &drawing, const CardSheet &sheet)
 {
     const std::string w = Number(sheet.widthMm);
     const std::string h = Number(sheet.heightMm + sheet.captionStripMm);
@@ -73,32 +111,36 @@ std::string CardSvgMm(const KitCard &card, const CardSheet &sheet)
            ' ' + h + "\">\n";
     svg += "<title>" + caption + "</title>\n";
     svg += "<g id=\"cut\" fill=\"none\" stroke=\"#FF0000\" stroke-width=\"" + hair + "\">\n";
-    for (size_t j = 0; j < card.cut.size(); ++j) {
-        std::vector<Ring> rings{card.cut[j].outer};
-        rings.insert(rings.end(), card.cut[j].lakes.begin(), card.cut[j].lakes.end());
-        svg += "<path id=\"" + Id("piece", card.k, static_cast<int>(j) + 1) + "\" fill-rule=\"evenodd\" d=\"" +
-               RingPathData(rings) + "\"/>\n";
-    }
-    for (const Hole &hole : card.holes)
+    for (const auto &[id, rings] : drawing.pieces)
+        svg += "<path id=\"" + id + "\" fill-rule=\"evenodd\" d=\"" + RingPathData(rings) + "\"/>\n";
+    for (const Hole &hole : drawing.holes)
         svg += "<circle class=\"hole\" cx=\"" + Number(hole.centre.x) + "\" cy=\"" + Number(hole.centre.y) + "\" r=\"" +
                Number(hole.diameterMm / 2) + "\"/>\n";
     svg += "</g>\n";
     svg += "<g id=\"score\" fill=\"none\" stroke=\"#0000FF\" stroke-width=\"" + hair + "\">\n";
-    if (!card.score.empty()) svg += "<path d=\"" + LinePathData(card.score) + "\"/>\n";
+    if (!drawing.score.empty()) svg += "<path d=\"" + LinePathData(drawing.score) + "\"/>\n";
     svg += "</g>\n";
     svg += "<g id=\"engrave\" fill=\"none\" stroke=\"#000000\" stroke-width=\"" + hair +
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-    for (const Label &label : card.labels)
-        svg += "<g id=\"" + Id("label", card.k, label.piece) + "\"><path d=\"" + LinePathData(label.strokes) + "\"/></g>\n";
+    for (const auto &[id, strokes] : drawing.labels)
+        svg += "<g id=\"" + id + "\"><path d=\"" + LinePathData(strokes) + "\"/></g>\n";
     svg += "</g>\n";
-    // The caption strip as the pixel cards lay it out: 4 and 20 pixels of 5/9 mm in, 12 pixels high.
-    constexpr double kPixel = 5.0 / 9.0;
-    svg += "<text id=\"caption\" xml:space=\"preserve\" x=\"" + Number(4 * kPixel) + "\" y=\"" +
-           Number(sheet.heightMm + 20 * kPixel) + "\" font-size=\"" + Number(12 * kPixel) +
-           "\" font-family=\"sans-serif\" fill=\"#000000\">" + caption + "</text>\n";
+    if (sheet.captionStripMm > 0) {
+        // The caption strip as the pixel cards lay it out: 4 and 20 pixels of 5/9 mm in, 12 pixels high.
+        constexpr double kPixel = 5.0 / 9.0;
+        svg += "<text id=\"caption\" xml:space=\"preserve\" x=\"" + Number(4 * kPixel) + "\" y=\"" +
+               Number(sheet.heightMm + 20 * kPixel) + "\" font-size=\"" + Number(12 * kPixel) +
+               "\" font-family=\"sans-serif\" fill=\"#000000\">" + caption + "</text>\n";
+    }
     svg += "</svg>\n";
     return svg;
 }
+
+} // namespace
+
+std::string CardSvgMm(const KitCard &card, const CardSheet &sheet) { return SvgMm(CardDrawing(card), sheet); }
+
+std::string PartsSvgMm(const std::vector<KitPart> &parts, const CardSheet &sheet) { return SvgMm(PartsDrawing(parts), sheet); }
 
 namespace {
 
@@ -132,7 +174,9 @@ void DxfPolyline(std::string &out, const char *layer, const Polyline &points, bo
 
 } // namespace
 
-std::string CardDxf(const KitCard &card, const CardSheet &sheet)
+namespace {
+
+std::string Dxf(const Drawing &drawing, const CardSheet &sheet)
 {
     const double flip = sheet.heightMm;
     std::string out;
@@ -165,22 +209,26 @@ std::string CardDxf(const KitCard &card, const CardSheet &sheet)
     Pair(out, 0, "ENDSEC");
     Pair(out, 0, "SECTION");
     Pair(out, 2, "ENTITIES");
-    for (const Piece &piece : card.cut) {
-        DxfPolyline(out, "CUT", piece.outer, true, flip);
-        for (const Ring &lake : piece.lakes) DxfPolyline(out, "CUT", lake, true, flip);
-    }
-    for (const Hole &hole : card.holes) {
+    for (const auto &[id, rings] : drawing.pieces)
+        for (const Ring &ring : rings) DxfPolyline(out, "CUT", ring, true, flip);
+    for (const Hole &hole : drawing.holes) {
         const double r = hole.diameterMm / 2;
         // Two half circles make the whole.
         DxfPolyline(out, "CUT", {{hole.centre.x - r, hole.centre.y}, {hole.centre.x + r, hole.centre.y}}, true, flip,
                     {1.0, 1.0});
     }
-    for (const Polyline &line : card.score) DxfPolyline(out, "SCORE", line, false, flip);
-    for (const Label &label : card.labels)
-        for (const Polyline &stroke : label.strokes) DxfPolyline(out, "ENGRAVE", stroke, false, flip);
+    for (const Polyline &line : drawing.score) DxfPolyline(out, "SCORE", line, false, flip);
+    for (const auto &[id, strokes] : drawing.labels)
+        for (const Polyline &stroke : strokes) DxfPolyline(out, "ENGRAVE", stroke, false, flip);
     Pair(out, 0, "ENDSEC");
     Pair(out, 0, "EOF");
     return out;
 }
+
+} // namespace
+
+std::string CardDxf(const KitCard &card, const CardSheet &sheet) { return Dxf(CardDrawing(card), sheet); }
+
+std::string PartsDxf(const std::vector<KitPart> &parts, const CardSheet &sheet) { return Dxf(PartsDrawing(parts), sheet); }
 
 } // namespace kelvara::kit

@@ -8,7 +8,7 @@
 // closed polyline, score lines and label strokes open ones. y grows upwards in DXF, so the card is
 // flipped about its lower edge.
 
-#include "kit/cut_kit.h"
+#include "kit/board_pack.h"
 
 #include <string>
 
@@ -27,6 +27,11 @@ struct CardSheet {
 std::string CardSvgMm(const KitCard &card, const CardSheet &sheet);
 
 std::string CardDxf(const KitCard &card, const CardSheet &sheet);
+
+// A board: the placed parts from any cards, with the same groups, layers and ids as a card. A sheet
+// without a caption strip draws no caption.
+std::string PartsSvgMm(const std::vector<KitPart> &parts, const CardSheet &sheet);
+std::string PartsDxf(const std::vector<KitPart> &parts, const CardSheet &sheet);
 
 // SVG path data: "M x y L x y ... Z" per ring, coordinates to 1/1000 mm.
 std::string RingPathData(const std::vector<Ring> &rings);

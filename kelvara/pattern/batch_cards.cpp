@@ -9,6 +9,7 @@
 #include "pattern/range_elevations.h"
 #include "pattern/range_frame.h"
 #include "pattern/sheets.h"
+#include "pattern/stack_view.h"
 #include "ui/bitmap_file.h"
 #include "ui/printer_page.h"
 
@@ -16,17 +17,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QSaveFile>
 #include <memory>
 
 namespace kelvara {
 
 namespace {
 
-const char *const kUsage = "usage: kelvara cards --interval N [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
+const char *const kUsage = "usage: kelvara cards (--interval N | --thickness MM [--exaggeration V]) [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
                            "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] [--dxf DIR]\n"
                            "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--holes N]\n"
-                           "         [--hole-diameter MM] SLOT:FILE.mem ...\n"
+                           "         [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] [--stl FILE.stl] SLOT:FILE.mem ...\n"
                            "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
+const char *const kStackUsage =
+    "usage: kelvara stack --out FILE.png [--azimuth DEG] [--elevation DEG] [--explode MM] [--size WxH]\n"
+    "         (--interval N | --thickness MM [--exaggeration V]) [--wide F] (--last | --frame MODE@X,Y)\n"
+    "         [--min-feature MM] [--lip MM] [--no-labels] [--holes N] [--hole-diameter MM] SLOT:FILE.mem ...";
 
 struct CardOptions {
     MosaicOptions mosaic;
@@ -43,6 +49,10 @@ struct CardOptions {
     QString pdf;
     QString svg;
     CardCutOptions cuts;
+    bool stack = false; // the stack command: a picture of the stacked model, no pattern files
+    QString out;
+    StackViewAngles angles;
+    QSize size{800, 600};
 };
 
 bool ParseFrame(const QString &text, CardOptions &o, QString &error)
@@ -79,7 +89,28 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
     const auto own = [&o](const QStringList &a, int &i, QString &e) {
         if (TakeCardCutOption(a, i, o.cuts, e)) return true;
         if (!e.isEmpty()) return false;
+        if (o.stack && TakeStackViewOption(a, i, o.angles, e)) return true;
+        if (!e.isEmpty()) return false;
         const QString &option = a[i];
+        if (o.stack && option == QLatin1String("--size")) {
+            const QStringList wh = i + 1 < a.size() ? a[++i].split(QLatin1Char('x')) : QStringList();
+            bool okW = false, okH = false;
+            const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0, h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
+            if (!okW || !okH || w < 16 || h < 16 || w > 8000 || h > 8000) {
+                e = QStringLiteral("--size must be WxH in pixels, each from 16 to 8000");
+                return false;
+            }
+            o.size = {w, h};
+            return true;
+        }
+        if (o.stack && option == QLatin1String("--out")) {
+            if (i + 1 >= a.size() || a[i + 1].isEmpty()) {
+                e = QStringLiteral("--out needs a file");
+                return false;
+            }
+            o.out = a[++i];
+            return true;
+        }
         if (option == QLatin1String("--last")) {
             o.last = true;
             return true;
@@ -101,13 +132,27 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
         *target = value;
         return true;
     };
+    o.mosaic.takesThickness = true;
     if (!ParseMosaicArguments(arguments, o.mosaic, error, own)) return false;
     if (o.last == o.frameGiven) {
         error = QStringLiteral("give either --last or --frame");
         return false;
     }
-    if (o.kpx.isEmpty()) {
-        error = QStringLiteral("--kpx is missing");
+    if (o.stack ? o.out.isEmpty() : o.kpx.isEmpty()) {
+        error = o.stack ? QStringLiteral("--out is missing") : QStringLiteral("--kpx is missing");
+        return false;
+    }
+    if (o.stack && (o.cuts.board.widthMm > 0 || !o.cuts.stlFile.isEmpty() || !o.cuts.dxfFolder.isEmpty() || !o.cuts.smooth ||
+                    !o.svg.isEmpty() || !o.kpx.isEmpty() || !o.kpm.isEmpty() || !o.pdf.isEmpty())) {
+        error = QStringLiteral("stack writes only the picture: use cards for files");
+        return false;
+    }
+    if (QString problem = CardCutOptionsProblem(o.cuts); !problem.isEmpty()) {
+        error = problem;
+        return false;
+    }
+    if (o.cuts.board.widthMm > 0 && o.svg.isEmpty() && o.cuts.dxfFolder.isEmpty()) {
+        error = QStringLiteral("--board needs --svg or --dxf");
         return false;
     }
     if (o.name.isEmpty()) o.name = kUntitledPattern;
@@ -120,22 +165,39 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
 
 } // namespace
 
-int RunBatchCards(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err)
+namespace {
+
+int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err)
 {
-    if (IsHelpRequest(arguments)) return PrintUsage(out, kUsage);
+    const char *const usage = stack ? kStackUsage : kUsage;
+    const QString command = stack ? QStringLiteral("kelvara stack: ") : QStringLiteral("kelvara cards: ");
+    if (IsHelpRequest(arguments)) return PrintUsage(out, usage);
     CardOptions o;
+    o.stack = stack;
     QString error;
     if (!ParseCardArguments(arguments, o, error)) {
-        err << "kelvara cards: " << error << "\n" << kUsage << "\n";
+        err << command << error << "\n" << usage << "\n";
         return 2;
     }
     QString app = o.app.isEmpty() ? programFolder : o.app;
     if (!app.endsWith(QLatin1Char('/'))) app += QLatin1Char('/');
-    const auto fail = [&err](const QString &message) {
-        err << "kelvara cards: " << message << "\n";
+    const auto fail = [&err, &command](const QString &message) {
+        err << command << message << "\n";
         return 1;
     };
-    if (QString problem = MapSubFolderProblem(app); !problem.isEmpty()) return fail(problem);
+    if (!o.stack)
+        if (QString problem = MapSubFolderProblem(app); !problem.isEmpty()) return fail(problem);
+
+    // The frame's size, and so the scale, is known before anything is drawn: a board thickness
+    // gives the interval the mosaic is drawn with.
+    int typed = 0;
+    if (!o.last && (o.mode == kFreeHeight || o.mode == kFreeWidth)) {
+        if (QString problem = TypedFrameSizeProblem(o.mode, o.typedSize, typed); !problem.isEmpty()) return fail(problem);
+    }
+    const FrameSize frame = o.last ? FrameSize{kCellWidth, kCellHeight} : RangeFrameSize(o.mode, typed);
+    if (o.mosaic.thicknessMm > 0)
+        o.mosaic.interval = IntervalForThickness(o.mosaic.thicknessMm, o.mosaic.exaggeration,
+                                                 ScaleDenominatorFor(frame.width, frame.height, 1));
 
     BatchMosaic mosaic;
     if (QString failure = DrawBatchMosaic(o.mosaic, mosaic); !failure.isEmpty()) return fail(failure);
@@ -147,13 +209,8 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     } else {
         if ((o.mode == kPortraitSheet || o.mode == kLandscapeSheet) && mosaic.sheetsDrawn == 1)
             return fail(QStringLiteral("with one sheet drawn, a sheet frame is refused: use --last"));
-        int typed = 0;
-        if (o.mode == kFreeHeight || o.mode == kFreeWidth) {
-            if (QString problem = TypedFrameSizeProblem(o.mode, o.typedSize, typed); !problem.isEmpty())
-                return fail(problem);
-        }
-        rect = DroppedRange(RangeFrameSize(o.mode, typed), o.x, o.y);
-        if (RangeOutsideImage(mosaic.canvas, rect)) err << "kelvara cards: the range includes parts outside the image\n";
+        rect = DroppedRange(frame, o.x, o.y);
+        if (RangeOutsideImage(mosaic.canvas, rect)) err << command << "the range includes parts outside the image\n";
         range = CutRange(mosaic.canvas, rect);
     }
 
@@ -166,6 +223,17 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
     const QImage master = NormalizeMaster(range);
     const PatternRecord record = FixedPatternRecord(o.name, levels, o.mosaic.interval, scale);
     const kit::ElevationField field = RangeElevationField(mosaic.elevations, kCanvasWidth, kCanvasHeight, rect, range);
+    if (o.stack) {
+        const kit::Kit kit = CardCutKit(field, master, record, o.cuts.kit);
+        if (!kit.error.empty()) return fail(QString::fromStdString(kit.error));
+        const double layer = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : PatternLayerMm(record);
+        const QImage picture = StackPicture(kit, CardTints(record), layer, o.angles, o.size);
+        QSaveFile file(o.out);
+        if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+            return fail(QStringLiteral("cannot write %1").arg(o.out));
+        for (const QString &caption : captions) out << caption << "\n";
+        return 0;
+    }
     // Every file goes beside its place first and is moved there only when all are written, so a
     // refusal on the way leaves the folders as they were.
     StagedFiles files;
@@ -205,11 +273,14 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
         }
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
-    if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty()) {
+    BoardSummary boards;
+    // A layer of the model is a board: as thick as given, else one interval at the pattern's scale.
+    o.cuts.thicknessMm = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : 1000.0 * o.mosaic.interval / scale;
+    if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty() || !o.cuts.stlFile.isEmpty()) {
         const bool madeSvg = !o.svg.isEmpty() && !QFileInfo::exists(o.svg);
         const bool madeDxf = !o.cuts.dxfFolder.isEmpty() && !QFileInfo::exists(o.cuts.dxfFolder);
         QStringList written;
-        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written); !e.isEmpty()) {
+        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written, &boards); !e.isEmpty()) {
             for (const QString &path : written) QFile::remove(path);
             if (madeSvg) QDir().rmdir(o.svg);
             if (madeDxf) QDir().rmdir(o.cuts.dxfFolder);
@@ -224,7 +295,31 @@ int RunBatchCards(const QStringList &arguments, const QString &programFolder, QT
         out << k << ' ' << l.elevation << ' ' << RedOf(l.colour) << ' ' << GreenOf(l.colour) << ' ' << BlueOf(l.colour)
             << "\n";
     }
+    if (o.mosaic.thicknessMm > 0)
+        out << QStringLiteral("interval %1 m for %2 mm boards at 1/%3, heights x%4\n")
+                   .arg(o.mosaic.interval)
+                   .arg(o.mosaic.thicknessMm)
+                   .arg(scale)
+                   .arg(o.mosaic.exaggeration);
+    if (boards.boards > 0)
+        out << QStringLiteral("%1 boards of %2 x %3 mm, %4% filled\n")
+                   .arg(boards.boards)
+                   .arg(o.cuts.board.widthMm)
+                   .arg(o.cuts.board.heightMm)
+                   .arg(boards.fill * 100, 0, 'f', 1);
     return 0;
+}
+
+} // namespace
+
+int RunBatchCards(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err)
+{
+    return RunCardsOrStack(false, arguments, programFolder, out, err);
+}
+
+int RunBatchStack(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err)
+{
+    return RunCardsOrStack(true, arguments, programFolder, out, err);
 }
 
 } // namespace kelvara

@@ -12,4 +12,8 @@ namespace kelvara {
 // receives the files. Returns the process exit code.
 int RunBatchCards(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err);
 
+// `kelvara stack`: the same road to the fixed pattern, then the cut pieces stacked and drawn into a
+// PNG (no pattern files); arguments after "stack".
+int RunBatchStack(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err);
+
 } // namespace kelvara

@@ -2,6 +2,7 @@
 
 #include "common/text_file.h"
 #include "kit/kit_files.h"
+#include "kit/kit_mesh.h"
 #include "pattern/card_outlines.h"
 #include "pattern/pattern_shape.h"
 #include "pattern/sheets.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QtMath>
@@ -26,6 +28,10 @@ constexpr double kMaxLipMm = 20;
 constexpr int kMaxHoles = 20;
 constexpr double kMinHoleMm = 0.5;
 constexpr double kMaxHoleMm = 20;
+using kit::kMaxBoardMm;
+using kit::kMaxGapMm;
+using kit::kMaxMarginMm;
+using kit::kMinBoardMm;
 
 bool TakeLength(const QString &option, const QString &text, double low, double high, double &value, QString &error)
 {
@@ -158,6 +164,28 @@ QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm)
     return picture;
 }
 
+QImage BoardCutPicture(const std::vector<kit::KitPart> &parts, const kit::BoardOptions &board, double pixelsPerMm)
+{
+    QImage picture(std::max(1, qCeil(board.widthMm * pixelsPerMm)), std::max(1, qCeil(board.heightMm * pixelsPerMm)),
+                   QImage::Format_RGB32);
+    picture.fill(QColor(225, 225, 225));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixelsPerMm, pixelsPerMm);
+    painter.fillRect(QRectF(board.marginMm, board.marginMm, board.widthMm - 2 * board.marginMm,
+                            board.heightMm - 2 * board.marginMm),
+                     Qt::white);
+    kit::KitCard all;
+    for (const kit::KitPart &part : parts) {
+        all.cut.push_back(part.cut);
+        all.score.insert(all.score.end(), part.score.begin(), part.score.end());
+        all.holes.insert(all.holes.end(), part.holes.begin(), part.holes.end());
+        if (part.label) all.labels.push_back(*part.label);
+    }
+    DrawCard(painter, all, 1.0);
+    return picture;
+}
+
 QString CutChoicesPath(const QString &appFolder) { return appFolder + QStringLiteral("cutlines.ini"); }
 
 CutChoices LoadCutChoices(const QString &appFolder)
@@ -176,6 +204,11 @@ CutChoices LoadCutChoices(const QString &appFolder)
     c.options.kit.labels = file.value(QStringLiteral("labels"), true).toBool();
     c.options.kit.holes = static_cast<int>(length("holes", 0, kMaxHoles, c.options.kit.holes));
     c.options.kit.holeDiameterMm = length("holeDiameter", kMinHoleMm, kMaxHoleMm, c.options.kit.holeDiameterMm);
+    c.boards = file.value(QStringLiteral("boards"), false).toBool();
+    c.board.widthMm = length("boardWidth", kMinBoardMm, kMaxBoardMm, c.board.widthMm);
+    c.board.heightMm = length("boardHeight", kMinBoardMm, kMaxBoardMm, c.board.heightMm);
+    c.board.marginMm = length("margin", 0, kMaxMarginMm, c.board.marginMm);
+    c.board.gapMm = length("gap", 0, kMaxGapMm, c.board.gapMm);
     c.svg = file.value(QStringLiteral("svg"), true).toBool();
     c.dxf = file.value(QStringLiteral("dxf"), false).toBool();
     if (!c.svg && !c.dxf) c.svg = true;
@@ -191,6 +224,11 @@ QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
     file.setValue(QStringLiteral("labels"), c.options.kit.labels);
     file.setValue(QStringLiteral("holes"), c.options.kit.holes);
     file.setValue(QStringLiteral("holeDiameter"), c.options.kit.holeDiameterMm);
+    file.setValue(QStringLiteral("boards"), c.boards);
+    file.setValue(QStringLiteral("boardWidth"), c.board.widthMm);
+    file.setValue(QStringLiteral("boardHeight"), c.board.heightMm);
+    file.setValue(QStringLiteral("margin"), c.board.marginMm);
+    file.setValue(QStringLiteral("gap"), c.board.gapMm);
     file.setValue(QStringLiteral("svg"), c.svg);
     file.setValue(QStringLiteral("dxf"), c.dxf);
     file.sync();
@@ -216,7 +254,9 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
         return true;
     }
     static const QStringList withValue{QStringLiteral("--outline"), QStringLiteral("--min-feature"), QStringLiteral("--lip"),
-                                       QStringLiteral("--holes"), QStringLiteral("--hole-diameter"), QStringLiteral("--dxf")};
+                                       QStringLiteral("--holes"), QStringLiteral("--hole-diameter"), QStringLiteral("--dxf"),
+                                       QStringLiteral("--board"), QStringLiteral("--margin"), QStringLiteral("--gap"),
+                                       QStringLiteral("--stl")};
     if (!withValue.contains(option)) return false;
     if (i + 1 >= a.size()) {
         error = QStringLiteral("%1 needs a value").arg(option);
@@ -233,6 +273,29 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     }
     if (option == QLatin1String("--min-feature")) return TakeLength(option, value, 0, kMaxFeatureMm, o.kit.minFeatureMm, error);
     if (option == QLatin1String("--lip")) return TakeLength(option, value, 0, kMaxLipMm, o.kit.lipMm, error);
+    if (option == QLatin1String("--stl")) {
+        if (value.isEmpty()) {
+            error = QStringLiteral("--stl needs a file");
+            return false;
+        }
+        o.stlFile = value;
+        return true;
+    }
+    if (option == QLatin1String("--margin")) return TakeLength(option, value, 0, kMaxMarginMm, o.board.marginMm, error);
+    if (option == QLatin1String("--gap")) return TakeLength(option, value, 0, kMaxGapMm, o.board.gapMm, error);
+    if (option == QLatin1String("--board")) {
+        static const QRegularExpression size(QStringLiteral("^\\s*([0-9.]+)\\s*[xX×]\\s*([0-9.]+)\\s*$"));
+        const auto m = size.match(value);
+        bool okW = false, okH = false;
+        const double w = m.hasMatch() ? m.captured(1).toDouble(&okW) : 0, h = m.hasMatch() ? m.captured(2).toDouble(&okH) : 0;
+        if (!okW || !okH || !(w >= kMinBoardMm && w <= kMaxBoardMm && h >= kMinBoardMm && h <= kMaxBoardMm)) {
+            error = QStringLiteral("--board must be WxH in millimetres, each from %1 to %2: %3").arg(kMinBoardMm).arg(kMaxBoardMm).arg(value);
+            return false;
+        }
+        o.board.widthMm = w;
+        o.board.heightMm = h;
+        return true;
+    }
     if (option == QLatin1String("--hole-diameter"))
         return TakeLength(option, value, kMinHoleMm, kMaxHoleMm, o.kit.holeDiameterMm, error);
     if (option == QLatin1String("--holes")) {
@@ -251,6 +314,38 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     }
     o.dxfFolder = value;
     return true;
+}
+
+QString CardCutOptionsProblem(const CardCutOptions &o)
+{
+    if (!o.stlFile.isEmpty() && !o.smooth) return QStringLiteral("--stl needs smooth outlines");
+    if (o.board.widthMm <= 0) return {};
+    if (!o.smooth) return QStringLiteral("--board needs smooth outlines");
+    if (2 * o.board.marginMm >= std::min(o.board.widthMm, o.board.heightMm))
+        return QStringLiteral("--margin leaves no room on a %1 x %2 board").arg(o.board.widthMm).arg(o.board.heightMm);
+    return {};
+}
+
+QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std::vector<kit::KitPart> &parts,
+                        kit::Packing &packing)
+{
+    parts = kit::KitParts(kit);
+    packing = kit::PackParts(parts, board);
+    if (packing.tooLarge < 0) return {};
+    const kit::KitPart &part = parts[packing.tooLarge];
+    double x0, y0, x1, y1;
+    kit::PartBounds(part, x0, y0, x1, y1);
+    return QStringLiteral("部品 %1-%2（%3 × %4 mm）は %5 × %6 mm の板（余白 %7 mm）に収まりません。"
+                          "収まる最小の板は %8 × %9 mm です。")
+        .arg(part.k)
+        .arg(part.j)
+        .arg(x1 - x0, 0, 'f', 1)
+        .arg(y1 - y0, 0, 'f', 1)
+        .arg(board.widthMm)
+        .arg(board.heightMm)
+        .arg(board.marginMm)
+        .arg(packing.neededWidthMm)
+        .arg(packing.neededHeightMm);
 }
 
 std::vector<std::vector<kit::Ring>> SmoothCardRings(const kit::ElevationField &field, const PatternRecord &record)
@@ -286,26 +381,65 @@ kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImag
 
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
-                      const QString &base, QStringList *written)
+                      const QString &base, QStringList *written, BoardSummary *summary)
 {
     if (CardCount(record) == 0) return QStringLiteral("型紙にカードがありません。");
+    if (QString problem = CardCutOptionsProblem(options); !problem.isEmpty()) return problem;
+    const bool boards = options.board.widthMm > 0;
+    kit::Kit kit;
+    std::vector<kit::KitPart> parts;
+    kit::Packing packing;
+    std::vector<kit::Triangle> mesh;
+    if (options.smooth || !options.dxfFolder.isEmpty()) {
+        kit = CardCutFilesKit(options, field, cleanMaster, record);
+        if (!kit.error.empty()) return QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error));
+        if (boards)
+            if (QString e = PackKitOnBoards(kit, options.board, parts, packing); !e.isEmpty()) return e;
+        if (!options.stlFile.isEmpty()) {
+            std::string error;
+            mesh = kit::StackMesh(kit, options.thicknessMm, error);
+            if (!error.empty()) return QStringLiteral("立体を作れませんでした: %1").arg(QString::fromStdString(error));
+        }
+    }
     for (const QString &folder : {svgFolder, options.dxfFolder})
         if (QString e = MakeFolder(folder); !e.isEmpty()) return e;
+    if (!options.stlFile.isEmpty()) {
+        const std::string stl = kit::StlBinary(mesh, "kelvara " + record.name.toStdString());
+        if (QString e = ReplaceFileWithBytes(options.stlFile, QByteArray::fromStdString(stl)); !e.isEmpty()) return e;
+        if (written) *written << options.stlFile;
+    }
     if (!options.smooth) {
         if (!svgFolder.isEmpty())
             if (QString e = WriteCardOutlines(cleanMaster, record, svgFolder, base, written); !e.isEmpty()) return e;
         if (options.dxfFolder.isEmpty()) return {};
     }
-    const kit::Kit kit = CardCutFilesKit(options, field, cleanMaster, record);
-    if (!kit.error.empty()) return QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error));
+    const auto writeFile = [&](const QString &folder, const QString &name, const std::string &text) {
+        if (folder.isEmpty()) return QString();
+        const QString path = QDir(folder).filePath(name);
+        QString e = ReplaceFileWithBytes(path, QByteArray::fromStdString(text));
+        if (e.isEmpty() && written) *written << path;
+        return e;
+    };
+    if (boards) {
+        const std::vector<std::vector<kit::KitPart>> onBoards = kit::BoardParts(parts, packing);
+        kit::CardSheet sheet;
+        sheet.widthMm = options.board.widthMm;
+        sheet.heightMm = options.board.heightMm;
+        for (size_t b = 0; b < onBoards.size(); ++b) {
+            sheet.caption = QStringLiteral("%1 板 %2/%3").arg(record.name).arg(b + 1).arg(onBoards.size()).toStdString();
+            const QString name = base + QStringLiteral("_board%1.").arg(b + 1);
+            if (QString e = writeFile(svgFolder, name + QStringLiteral("svg"), kit::PartsSvgMm(onBoards[b], sheet)); !e.isEmpty())
+                return e;
+            if (QString e = writeFile(options.dxfFolder, name + QStringLiteral("dxf"), kit::PartsDxf(onBoards[b], sheet));
+                !e.isEmpty())
+                return e;
+        }
+        if (summary) *summary = {packing.boards, packing.fill};
+    }
     for (const kit::KitCard &card : kit.cards) {
         const kit::CardSheet sheet = SheetOf(record, card.k);
         const auto write = [&](const QString &folder, const char *extension, const std::string &text) {
-            if (folder.isEmpty()) return QString();
-            const QString path = QDir(folder).filePath(base + QStringLiteral("_%1.").arg(card.k) + QLatin1String(extension));
-            QString e = ReplaceFileWithBytes(path, QByteArray::fromStdString(text));
-            if (e.isEmpty() && written) *written << path;
-            return e;
+            return writeFile(folder, base + QStringLiteral("_%1.").arg(card.k) + QLatin1String(extension), text);
         };
         if (options.smooth)
             if (QString e = write(svgFolder, "svg", kit::CardSvgMm(card, sheet)); !e.isEmpty()) return e;

@@ -4,6 +4,7 @@
 // the cut kit for nesting, small features, score lines, labels and holes, and written as SVG and DXF.
 // The window and the batch command both come here.
 
+#include "kit/board_pack.h"
 #include "kit/cut_kit.h"
 #include "kit/elevation_field.h"
 #include "pattern/pattern_record.h"
@@ -20,10 +21,19 @@ struct CardCutOptions {
     bool smooth = true;
     kit::KitOptions kit;
     QString dxfFolder; // empty: no DXF
+    kit::BoardOptions board; // a width of 0: no boards
+    QString stlFile;         // empty: no mesh
+    double thicknessMm = 0;  // of a layer in the mesh
+};
+
+// The boards the pieces went onto, for the report.
+struct BoardSummary {
+    int boards = 0;
+    double fill = 0; // 0 .. 1
 };
 
 // Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --holes,
-// --hole-diameter, --dxf), advancing i past its value. False with error empty when the argument is
+// --hole-diameter, --dxf, --board, --margin, --gap, --stl), advancing i past its value. False with error empty when the argument is
 // none of them, false with error set when its value is wrong.
 bool TakeCardCutOption(const QStringList &arguments, int &i, CardCutOptions &options, QString &error);
 
@@ -40,12 +50,24 @@ kit::Kit CardCutFilesKit(const CardCutOptions &options, const std::optional<kit:
 // A card drawn for a preview, pixelsPerMm to the millimetre on white: cut red, score blue, labels
 // black, holes red.
 QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm);
+// A board's placed parts drawn the same way, the margins shown grey.
+QImage BoardCutPicture(const std::vector<kit::KitPart> &parts, const kit::BoardOptions &board, double pixelsPerMm);
+
+// Board sizes offered in the window, width x height in millimetres.
+struct BoardPreset {
+    const char *name;
+    double widthMm, heightMm;
+};
+inline constexpr BoardPreset kBoardPresets[] = {
+    {"A4", 297, 210}, {"A3", 420, 297}, {"600 × 400", 600, 400}, {"300 × 200", 300, 200}};
 
 // What the window asks before writing, remembered in the program folder between runs.
 struct CutChoices {
     CardCutOptions options; // its DXF folder is not kept
     bool svg = true;
     bool dxf = false;
+    bool boards = false;           // pack the pieces onto boards as well
+    kit::BoardOptions board{600, 400, 5, 2}; // the board last chosen, kept even while boards is off
 };
 QString CutChoicesPath(const QString &appFolder);
 CutChoices LoadCutChoices(const QString &appFolder);
@@ -56,12 +78,21 @@ QString SaveCutChoices(const QString &appFolder, const CutChoices &choices);
 kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImage &cleanMaster,
                     const PatternRecord &record, const kit::KitOptions &options);
 
+// What is wrong with the options taken together, empty when nothing.
+QString CardCutOptionsProblem(const CardCutOptions &options);
+
+// The pieces of the kit packed onto the options' boards; the error names a piece too large for them.
+QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std::vector<kit::KitPart> &parts,
+                        kit::Packing &packing);
+
 // Writes the cut files of every card: <base>_<k>.svg into svgFolder (with the pixel choice, today's
 // pixel-edge SVG and <base>_cut.pdf) and <base>_<k>.dxf into the options' DXF folder; an empty
-// folder writes nothing there. Folders are made as needed. Returns the error, empty on success;
-// written gets the paths made.
+// folder writes nothing there. With boards, also <base>_board<n>.svg and .dxf, and boards gets their
+// count and fill; a piece too large for the board writes nothing at all. With an STL file, the
+// stacked model as one closed mesh. Folders are made as needed.
+// Returns the error, empty on success; written gets the paths made.
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
-                      const QString &base, QStringList *written = nullptr);
+                      const QString &base, QStringList *written = nullptr, BoardSummary *boards = nullptr);
 
 } // namespace kelvara

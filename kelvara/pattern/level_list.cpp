@@ -2,6 +2,8 @@
 
 #include "common/numbers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kelvara {
@@ -78,6 +80,12 @@ int32_t ScaleDenominatorFor(int width, int height, int magnification)
 {
     const int longer = width > height ? width : height;
     return RoundHalfEven(225.0 * longer / magnification);
+}
+
+int32_t IntervalForThickness(double thicknessMm, double exaggeration, int32_t scaleDenominator)
+{
+    const double metres = thicknessMm * scaleDenominator / 1000 / exaggeration;
+    return static_cast<int32_t>(std::max(1.0, std::round(metres)));
 }
 
 QString ScaleCaption(int32_t scaleDenominator)

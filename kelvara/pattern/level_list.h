@@ -34,6 +34,10 @@ QString PatternRangeProblem(const QImage &master, const std::vector<PatternLevel
 // 225 x the longer side / magnification, rounded: a 200-pixel side gives 1:45000.
 int32_t ScaleDenominatorFor(int width, int height, int magnification);
 
+// The contour interval whose cards, at the scale, are boards thicknessMm thick with the heights
+// exaggerated the given times: thickness x denominator / 1000 / exaggeration metres, rounded, at least 1.
+int32_t IntervalForThickness(double thicknessMm, double exaggeration, int32_t scaleDenominator);
+
 QString ScaleCaption(int32_t scaleDenominator);
 // One interval at the scale in millimetres, cut (not rounded) to four characters.
 QString ThicknessCaption(int32_t contourInterval, int32_t scaleDenominator);

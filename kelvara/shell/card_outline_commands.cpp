@@ -5,6 +5,11 @@
 #include "pattern/sheets.h"
 #include "shell/frm_conter.h"
 #include "shell/frm_cut_lines.h"
+#include "shell/frm_stack.h"
+#include "shell/frm_thickness.h"
+#include "shell/frm_rinsetu.h"
+#include "pattern/level_list.h"
+#include "pattern/range_frame.h"
 #include "shell/map_main.h"
 #include "shell/pattern_commands.h"
 #include "ui/dialogs.h"
@@ -39,10 +44,12 @@ void mnuCutLines_Click(MapMain &main)
     if (folder.isEmpty()) return;
     CardCutOptions options = chosen.options;
     if (chosen.dxf) options.dxfFolder = folder;
+    if (chosen.boards) options.board = chosen.board;
     SetPointer(Pointer::Hourglass);
     const QString name = main.Pattern.name;
+    BoardSummary boards;
     const QString error = WriteCardCuts(options, main.PatternElevations, master, main.Pattern,
-                                        chosen.svg ? folder : QString(), name);
+                                        chosen.svg ? folder : QString(), name, nullptr, &boards);
     SetPointer(Pointer::Normal);
     if (!error.isEmpty()) {
         main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning, kTitle);
@@ -51,11 +58,47 @@ void mnuCutLines_Click(MapMain &main)
     QStringList files;
     if (chosen.svg) files << QStringLiteral("%1_1.svg … と %1_cut.pdf").arg(name);
     if (chosen.dxf) files << QStringLiteral("%1_1.dxf …").arg(name);
+    if (boards.boards > 0)
+        files << QStringLiteral("板 %1 枚 %2_board1 … %2_board%1（面積の %3% を使用）")
+                     .arg(boards.boards)
+                     .arg(name)
+                     .arg(boards.fill * 100, 0, 'f', 1);
     main.dialogs.Message(QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4")
                              .arg(CardCount(main.Pattern))
                              .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
                                   QDir::toNativeSeparators(folder), files.join(QStringLiteral("、"))),
                          MsgButtons::Ok, MsgIcon::Information, kTitle);
+}
+
+void mnuStack_Click(MapMain &main)
+{
+    if (!CardOutlinesAvailable(main)) return;
+    SetPointer(Pointer::Hourglass);
+    kit::Kit kit = CardCutKit(main.PatternElevations, FixedPatternMaster(main), main.Pattern,
+                              LoadCutChoices(main.AppFolder).options.kit);
+    SetPointer(Pointer::Normal);
+    if (!kit.error.empty()) {
+        main.dialogs.Message(QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error)),
+                             MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("切り抜き部品を積み重ねて見る"));
+        return;
+    }
+    frmStack dialog(std::move(kit), CardTints(main.Pattern), PatternLayerMm(main.Pattern), main.conter);
+    dialog.exec();
+}
+
+void cmdThickness_Click(MapMain &main)
+{
+    // The scale of the pattern held, else of a sheet frame, which the next range most likely is.
+    const FrameSize sheet = RangeFrameSize(kLandscapeSheet, 0);
+    const int32_t scale = main.PatternFixed && main.Pattern.scaleDenominator > 0
+                              ? main.Pattern.scaleDenominator
+                              : ScaleDenominatorFor(sheet.width, sheet.height, 1);
+    frmThickness dialog(scale, main.conter);
+    if (dialog.exec() != QDialog::Accepted || main.rinsetu == nullptr) return;
+    const int32_t interval = dialog.interval();
+    main.rinsetu->SetTypedInterval(interval);
+    main.dialogs.Message(QStringLiteral("等高間隔を %1 m にしました。\n地図を開き直すと、この間隔で描かれます。").arg(interval),
+                         MsgButtons::Ok, MsgIcon::Information, QStringLiteral("板厚から等高間隔"));
 }
 
 } // namespace kelvara

@@ -12,4 +12,10 @@ bool CardOutlinesAvailable(const MapMain &main);
 // Asks for the choices (with a preview), then for a folder, and writes the files there.
 void mnuCutLines_Click(MapMain &main);
 
+// The board-thickness calculator: its interval goes into the search window's interval box.
+void cmdThickness_Click(MapMain &main);
+
+// Shows the cut pieces (with the choices last used for the cut files) stacked as the model.
+void mnuStack_Click(MapMain &main);
+
 } // namespace kelvara

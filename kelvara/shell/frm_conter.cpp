@@ -152,6 +152,10 @@ void frmConter::BuildControls()
     Picture9->surface().setFont(ProportionalGothic(9));
     Picture9->surface().setTextColour(kWhite);
     Picture9->hide();
+    cmdThickness = new QPushButton(QStringLiteral("板厚から間隔…"), Inside(Form));
+    cmdThickness->setObjectName(QStringLiteral("cmdThickness"));
+    cmdThickness->setFont(ProportionalGothic(8.25));
+    PlaceControl(cmdThickness, 624, 231, 90, 16);
     Command1 = new QPushButton(QStringLiteral("キャンセル"), Inside(Form));
     Command1->setObjectName(QStringLiteral("Command1"));
     PlaceControl(Command1, 632, 376, 73, 17);
@@ -253,6 +257,8 @@ void frmConter::BuildMenus()
     mnuKataprn = item(mnuSousa, "mnuKataprn", "指定標高のみ（型紙印刷はこうなる）");
     mnuSousa->addSeparator()->setObjectName(QStringLiteral("mnuSen"));
     mnuRittai = item(mnuSousa, "mnuRittai", "３Ｄ描画もどき");
+    mnuStack = item(mnuSousa, "mnuStack", "切り抜き部品を積み重ねて見る…");
+    mnuStack->setEnabled(false);
 
     mnuFile = menu("mnuFile", "型紙ファイル");
     mnuPrint1 = item(mnuFile, "mnuPrint1", "型紙の色別展開保存(*.kpx)と印刷");
@@ -442,6 +448,9 @@ void frmConter::ConnectCanvasCommands()
     connect(mnuPrint1, &QAction::triggered, this, [this] { ExpandPattern(main); });
     connect(mnuCutLines, &QAction::triggered, this, [this] { mnuCutLines_Click(main); });
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuCutLines->setEnabled(CardOutlinesAvailable(main)); });
+    connect(mnuStack, &QAction::triggered, this, [this] { mnuStack_Click(main); });
+    connect(cmdThickness, &QPushButton::clicked, this, [this] { cmdThickness_Click(main); });
+    connect(mnuSousa, &QMenu::aboutToShow, this, [this] { mnuStack->setEnabled(CardOutlinesAvailable(main)); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(main, value); });
     Picture7->onMouseDown = [this](int, int, int y) { Picture7_MouseDown(main, y); };
     connect(mnuBack, &QAction::triggered, this, [this] { StartSearch(main); });

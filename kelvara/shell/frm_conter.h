@@ -70,6 +70,7 @@ public:
     QScrollBar *HScCont = nullptr;
     QPushButton *cmdRinsetu = nullptr;
     QPushButton *Command1 = nullptr;
+    QPushButton *cmdThickness = nullptr; // the board-thickness calculator in the 型紙情報 panel
     ControlLabel *Label15 = nullptr;
     ControlLabel *Image1 = nullptr;
     std::array<ControlLabel *, 9> Label14{};
@@ -110,6 +111,7 @@ public:
     QAction *mnuKatagamikai = nullptr;
     QAction *mnuKataprn = nullptr;
     QAction *mnuRittai = nullptr;
+    QAction *mnuStack = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuPrint1 = nullptr;
     QAction *mnuSaveThis = nullptr;

@@ -18,6 +18,8 @@ namespace {
 // The preview shows the card at this many screen pixels to the millimetre.
 constexpr double kPreviewScale = 2.0;
 constexpr int kRefreshDelayMs = 200;
+// The board preview's width in pixels.
+constexpr int kBoardPreviewPx = 356;
 } // namespace
 
 QString CutLinesSourceText(bool smooth, bool elevationsKnown)
@@ -57,6 +59,39 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     spnHoleDiameter = length(0.5, 20, 0.5, "spnHoleDiameter");
     chkSvg = new QCheckBox(QStringLiteral("SVG"), this);
     chkDxf = new QCheckBox(QStringLiteral("DXF"), this);
+    grpBoards = new QGroupBox(QStringLiteral("板に並べる"), this);
+    grpBoards->setObjectName(QStringLiteral("grpBoards"));
+    grpBoards->setCheckable(true);
+    cboBoard = new QComboBox(grpBoards);
+    cboBoard->setObjectName(QStringLiteral("cboBoard"));
+    for (const BoardPreset &preset : kBoardPresets) {
+        const QString name = QString::fromUtf8(preset.name);
+        const QString size = QStringLiteral("%1 × %2").arg(preset.widthMm).arg(preset.heightMm);
+        cboBoard->addItem(name == size ? name + QStringLiteral(" mm") : QStringLiteral("%1（%2 mm）").arg(name, size));
+    }
+    cboBoard->addItem(QStringLiteral("任意"));
+    spnBoardWidth = length(kit::kMinBoardMm, kit::kMaxBoardMm, 10, "spnBoardWidth");
+    spnBoardHeight = length(kit::kMinBoardMm, kit::kMaxBoardMm, 10, "spnBoardHeight");
+    spnMargin = length(0, kit::kMaxMarginMm, 1, "spnMargin");
+    spnGap = length(0, kit::kMaxGapMm, 0.5, "spnGap");
+    lblBoards = new QLabel(grpBoards);
+    lblBoards->setObjectName(QStringLiteral("lblBoards"));
+    lblBoards->setWordWrap(true);
+    lblBoardPreview = new QLabel(this);
+    lblBoardPreview->setObjectName(QStringLiteral("lblBoardPreview"));
+    lblBoardPreview->setFrameShape(QFrame::Box);
+    lblBoardPreview->setAlignment(Qt::AlignCenter);
+    lblBoardPreview->setFixedWidth(kBoardPreviewPx + 2);
+    auto *boardForm = new QFormLayout(grpBoards);
+    boardForm->addRow(QStringLiteral("板の大きさ"), cboBoard);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(spnBoardWidth);
+    sizeRow->addWidget(new QLabel(QStringLiteral("×"), grpBoards));
+    sizeRow->addWidget(spnBoardHeight);
+    boardForm->addRow(QStringLiteral("横 × 縦"), sizeRow);
+    boardForm->addRow(QStringLiteral("板の縁の余白"), spnMargin);
+    boardForm->addRow(QStringLiteral("部品の間隔"), spnGap);
+    boardForm->addRow(lblBoards);
     spnCard = new QSpinBox(this);
     spnCard->setRange(1, std::max(1, CardCount(record)));
     spnCard->setPrefix(QStringLiteral("カード "));
@@ -87,6 +122,7 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     formats->addWidget(chkSvg);
     formats->addWidget(chkDxf);
     form->addRow(QStringLiteral("ファイル"), formats);
+    form->addRow(grpBoards);
     form->addRow(QStringLiteral("プレビュー"), spnCard);
     form->addRow(lblSource);
     auto *buttons = new QHBoxLayout;
@@ -95,11 +131,12 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     buttons->addWidget(cmdCancel);
     auto *left = new QVBoxLayout;
     left->addLayout(form);
+    left->addWidget(lblBoardPreview);
     left->addStretch();
     left->addLayout(buttons);
     auto *all = new QHBoxLayout(this);
     all->addLayout(left);
-    all->addWidget(lblPreview);
+    all->addWidget(lblPreview, 0, Qt::AlignTop);
 
     const CutChoices c = LoadCutChoices(appFolder_);
     (c.options.smooth ? optSmooth : optPixel)->setChecked(true);
@@ -110,6 +147,33 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     spnHoleDiameter->setValue(c.options.kit.holeDiameterMm);
     chkSvg->setChecked(c.svg);
     chkDxf->setChecked(c.dxf);
+    grpBoards->setChecked(c.boards);
+    spnBoardWidth->setValue(c.board.widthMm);
+    spnBoardHeight->setValue(c.board.heightMm);
+    spnMargin->setValue(c.board.marginMm);
+    spnGap->setValue(c.board.gapMm);
+    const auto presetOf = [this] {
+        for (int i = 0; i < static_cast<int>(std::size(kBoardPresets)); ++i)
+            if (spnBoardWidth->value() == kBoardPresets[i].widthMm && spnBoardHeight->value() == kBoardPresets[i].heightMm)
+                return i;
+        return static_cast<int>(std::size(kBoardPresets));
+    };
+    cboBoard->setCurrentIndex(presetOf());
+    const auto customSize = [this] {
+        const bool custom = cboBoard->currentIndex() >= static_cast<int>(std::size(kBoardPresets));
+        spnBoardWidth->setEnabled(custom);
+        spnBoardHeight->setEnabled(custom);
+    };
+    customSize();
+    connect(cboBoard, &QComboBox::currentIndexChanged, this, [this, customSize](int i) {
+        if (i >= 0 && i < static_cast<int>(std::size(kBoardPresets))) {
+            const QSignalBlocker w(spnBoardWidth), h(spnBoardHeight);
+            spnBoardWidth->setValue(kBoardPresets[i].widthMm);
+            spnBoardHeight->setValue(kBoardPresets[i].heightMm);
+        }
+        customSize();
+        ShowBoards();
+    });
 
     // A whole pattern is rebuilt for a preview, so a held spin arrow rebuilds once it is let go.
     refresh_.setSingleShot(true);
@@ -122,6 +186,9 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
         connect(box, &QDoubleSpinBox::valueChanged, this, later);
     connect(spnHoles, &QSpinBox::valueChanged, this, later);
     connect(spnCard, &QSpinBox::valueChanged, this, &frmCutLines::ShowCard);
+    connect(grpBoards, &QGroupBox::toggled, this, &frmCutLines::ShowBoards);
+    for (QDoubleSpinBox *box : {spnBoardWidth, spnBoardHeight, spnMargin, spnGap})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &frmCutLines::ShowBoards);
     const auto formatsChosen = [this] { cmdOk->setEnabled(chkSvg->isChecked() || chkDxf->isChecked()); };
     connect(chkSvg, &QCheckBox::toggled, this, formatsChosen);
     connect(chkDxf, &QCheckBox::toggled, this, formatsChosen);
@@ -141,6 +208,8 @@ CutChoices frmCutLines::choices() const
     c.options.kit.holeDiameterMm = spnHoleDiameter->value();
     c.svg = chkSvg->isChecked();
     c.dxf = chkDxf->isChecked();
+    c.boards = grpBoards->isChecked() && c.options.smooth;
+    c.board = {spnBoardWidth->value(), spnBoardHeight->value(), spnMargin->value(), spnGap->value()};
     return c;
 }
 
@@ -152,9 +221,42 @@ void frmCutLines::Refresh()
         w->setEnabled(c.options.smooth);
     lblSource->setText(CutLinesSourceText(c.options.smooth, field_.has_value()));
     setCursor(Qt::WaitCursor);
+    grpBoards->setEnabled(c.options.smooth);
     kit_ = CardCutFilesKit(c.options, field_, master_, record_);
     unsetCursor();
     ShowCard();
+    ShowBoards();
+}
+
+void frmCutLines::ShowBoards()
+{
+    const CutChoices c = choices();
+    lblBoardPreview->setVisible(c.boards);
+    if (!c.boards) {
+        lblBoards->clear();
+        return;
+    }
+    CardCutOptions onBoards;
+    onBoards.board = c.board;
+    if (QString problem = CardCutOptionsProblem(onBoards); !problem.isEmpty()) {
+        lblBoards->setText(QStringLiteral("余白が大きすぎて板に部品を置けません。"));
+        lblBoardPreview->clear();
+        return;
+    }
+    std::vector<kit::KitPart> parts;
+    kit::Packing packing;
+    if (QString e = PackKitOnBoards(kit_, c.board, parts, packing); !e.isEmpty()) {
+        lblBoards->setText(e);
+        lblBoardPreview->clear();
+        return;
+    }
+    lblBoards->setText(QStringLiteral("板 %1 枚（部品 %2 個、面積の %3% を使用）。下は 1 枚目。")
+                           .arg(packing.boards)
+                           .arg(parts.size())
+                           .arg(packing.fill * 100, 0, 'f', 1));
+    const std::vector<std::vector<kit::KitPart>> boards = kit::BoardParts(parts, packing);
+    const double scale = kBoardPreviewPx / c.board.widthMm;
+    lblBoardPreview->setPixmap(QPixmap::fromImage(BoardCutPicture(boards.empty() ? std::vector<kit::KitPart>{} : boards[0], c.board, scale)));
 }
 
 void frmCutLines::ShowCard()

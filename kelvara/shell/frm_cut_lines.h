@@ -1,11 +1,14 @@
 #pragma once
 // The choices of "切り抜き線の書き出し…": outline, minimum feature, lip, labels, alignment holes,
-// SVG and DXF, with a preview of one card as it will be cut. The choices start as they were left
+// SVG and DXF, boards to pack the pieces onto, with a preview of one card as it will be cut and of
+// the first board with the count of boards. The choices start as they were left
 // last time (cutlines.ini in the program folder) and are kept there when the dialog is accepted.
 
 #include "pattern/card_cuts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -35,6 +38,14 @@ public:
     QDoubleSpinBox *spnHoleDiameter = nullptr;
     QCheckBox *chkSvg = nullptr;
     QCheckBox *chkDxf = nullptr;
+    QGroupBox *grpBoards = nullptr; // checkable: pack the pieces onto boards as well
+    QComboBox *cboBoard = nullptr;  // the presets, then 任意
+    QDoubleSpinBox *spnBoardWidth = nullptr;
+    QDoubleSpinBox *spnBoardHeight = nullptr;
+    QDoubleSpinBox *spnMargin = nullptr;
+    QDoubleSpinBox *spnGap = nullptr;
+    QLabel *lblBoards = nullptr;       // the count and fill, or why the pieces do not fit
+    QLabel *lblBoardPreview = nullptr; // board 1
     QSpinBox *spnCard = nullptr;
     QLabel *lblSource = nullptr;
     QLabel *lblPreview = nullptr;
@@ -45,6 +56,7 @@ public:
 
 private:
     void ShowCard();
+    void ShowBoards();
 
     QString appFolder_;
     const std::optional<kit::ElevationField> &field_;

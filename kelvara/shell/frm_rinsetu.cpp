@@ -360,6 +360,16 @@ void frmRinsetu::Combo1_Click()
     Label10->setEnabled(entry != kNoIntervalEntry && entry >= 0);
 }
 
+void frmRinsetu::SetTypedInterval(int32_t interval)
+{
+    const TypedInterval typed = ParseTypedInterval(QString::number(interval));
+    if (!typed.accepted) return;
+    Combo1->setCurrentIndex(kTypedIntervalEntry);
+    main.ContourInterval = typed.interval;
+    Label12->setText(typed.label);
+    Label10->setEnabled(true);
+}
+
 void frmRinsetu::ToggleMark(int cell)
 {
     if (cell < 0 || cell >= kCellCount) return;

@@ -40,6 +40,8 @@ public:
     void Command1_Click();
     void SearchByFirstCharacter();
     void Combo1_Click();
+    // The interval box set to a worked-out interval, as if it had been typed.
+    void SetTypedInterval(int32_t interval);
     void ToggleMark(int cell);
     void Label3_DblClick(int cell);
     // The dragged cell released over target (nullptr: anywhere else).

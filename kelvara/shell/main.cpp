@@ -16,6 +16,7 @@ const char *const kUsage = "usage: kelvara                  starts the map progr
                            "                                starts it (or the running one) on a pattern or a sheet\n"
                            "       kelvara render ...       draws sheets into a mosaic bitmap\n"
                            "       kelvara cards ...        makes a pattern, its files and its cards\n"
+                           "       kelvara stack ...        draws the cut pieces stacked as the model\n"
                            "       kelvara view3d ...       draws a saved pattern as the pseudo-3D view\n"
                            "       kelvara import-dem ...   turns GML elevation files into 50 m sheets\n"
                            "       kelvara --version        prints the version\n"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
         return kelvara::RunBatchRender(QCoreApplication::arguments().mid(2), out, err);
     }
     if (command == "cards") return RunWithFonts(argc, argv, kelvara::RunBatchCards);
+    if (command == "stack") return RunWithFonts(argc, argv, kelvara::RunBatchStack);
     if (command == "view3d") return RunWithFonts(argc, argv, kelvara::RunBatchView3d);
     if (command == "import-dem") {
         QCoreApplication app(argc, argv);

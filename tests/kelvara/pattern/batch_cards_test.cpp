@@ -58,6 +58,24 @@ TEST_F(BatchCards, TheLastSheetAsItIs)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("map/t%1.bmp").arg(lines.size() - 3))));
 }
 
+TEST_F(BatchCards, ABoardThicknessStandsForTheIntervalAtTheFramesScale)
+{
+    // 2.2 mm at 1/45000 is 99 m: the same pattern as --interval 99, and a line that says so.
+    const ProcessRun byInterval = Kelvara(Cards({"--interval", "99", "--last", "0:" + Sheet("533805")}));
+    const ProcessRun byThickness = Kelvara(Cards({"--thickness", "2.2", "--last", "0:" + Sheet("533805")}));
+    ASSERT_EQ(byThickness.exitCode, 0) << byThickness.err.toStdString();
+    const QString said = QStringLiteral("interval 99 m for 2.2 mm boards at 1/45000, heights x1\n");
+    ASSERT_TRUE(byThickness.out.endsWith(said)) << byThickness.out.toStdString();
+    EXPECT_EQ(byThickness.out.chopped(said.size()), byInterval.out);
+    EXPECT_TRUE(byThickness.out.contains(QStringLiteral("約　2.2mm")));
+    // A frame 100 pixels wide is at 1/22500; exaggerated twice, 3 mm boards stand for 33.75 m.
+    const ProcessRun framed = Kelvara(Cards({"--thickness", "3", "--exaggeration", "2", "--frame", "5:100@300,300",
+                                             "0:" + Sheet("533805"), "7:" + Sheet("523875")}));
+    ASSERT_EQ(framed.exitCode, 0) << framed.err.toStdString();
+    EXPECT_TRUE(framed.out.contains(QStringLiteral("interval 34 m for 3 mm boards at 1/22500, heights x2")))
+        << framed.out.toStdString();
+}
+
 TEST_F(BatchCards, RefusalsWriteNothing)
 {
     struct {
@@ -78,6 +96,10 @@ TEST_F(BatchCards, RefusalsWriteNothing)
         {"sheet frame on one sheet", {"--interval", "50", "--frame", "1@300,240", "0:" + Sheet("533805")}, 1, "--last"},
         {"typed size 0", {"--interval", "50", "--frame", "5:0@300,240", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "ピクセル数"},
         {"frame on empty canvas", {"--interval", "50", "--frame", "1@100,80", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "地図がありません"},
+        {"interval and thickness", {"--interval", "50", "--thickness", "2", "--last", "0:" + Sheet("533805")}, 2, "not both"},
+        {"exaggeration alone", {"--interval", "50", "--exaggeration", "2", "--last", "0:" + Sheet("533805")}, 2, "needs --thickness"},
+        {"thickness 0", {"--thickness", "0", "--last", "0:" + Sheet("533805")}, 2, "--thickness must be a number"},
+        {"neither", {"--last", "0:" + Sheet("533805")}, 2, "--interval or --thickness is missing"},
         {"unreadable sheet", {"--interval", "50", "--last", "0:/nonexistent/533805.mem"}, 1, "cannot read"},
     };
     for (const auto &c : cases) {

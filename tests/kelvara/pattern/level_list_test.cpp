@@ -77,6 +77,24 @@ TEST(LevelList, SidePanelCaptions)
     }
 }
 
+TEST(LevelList, BoardThicknessGivesTheInterval)
+{
+    struct {
+        double thickness, exaggeration;
+        int32_t scale, interval;
+    } cases[] = {
+        {3, 1, 45000, 135},
+        {3, 2, 45000, 68},     // 67.5 rounds up
+        {2.5, 1, 22500, 56},   // 56.25
+        {1, 4, 45000, 11},     // 11.25
+        {0.1, 100, 45000, 1},  // 0.045, at least 1 m
+        {2.2, 1, 45000, 99},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IntervalForThickness(c.thickness, c.exaggeration, c.scale), c.interval)
+            << c.thickness << " mm x" << c.exaggeration << " at 1/" << c.scale;
+}
+
 TEST(LevelList, LowestAndHighestReadouts)
 {
     const std::vector<PatternLevel> sea = {{kSea, -1000}, {kHigh, 2000}};

@@ -143,5 +143,59 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
     window->mnuCutLines->trigger();
 }
 
+TEST_F(CutLinesWindowTest, BoardsChosenInTheDialogAreTheBatchBoards)
+{
+    window->LeaveTitleScreen();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString batchBoards = dir.filePath(QStringLiteral("batch-boards"));
+    QProcess batch;
+    batch.start(QStringLiteral(KELVARA_BINARY),
+                QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
+                            dir.filePath(QStringLiteral("map/富士.kpx")), "--svg", batchBoards, "--board", "300x200",
+                            "--margin", "4", QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
+    ASSERT_TRUE(batch.waitForFinished(120000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    const QString said = QString::fromUtf8(batch.readAllStandardOutput());
+    main.AppFolder = dir.path() + QStringLiteral("/");
+    dialogs.ExpectOpenFile(dir.filePath(QStringLiteral("map/富士.kpx")));
+    window->mnuLoad_kpx->trigger();
+    ASSERT_TRUE(Offered());
+
+    const QString windowBoards = dir.filePath(QStringLiteral("window-boards"));
+    ASSERT_TRUE(QDir().mkpath(windowBoards));
+    int boards = 0;
+    AnswerCutLines([&boards](frmCutLines &d) {
+        EXPECT_FALSE(d.grpBoards->isChecked()) << "off until chosen";
+        d.grpBoards->setChecked(true);
+        d.cboBoard->setCurrentIndex(3); // 300 x 200
+        EXPECT_FALSE(d.spnBoardWidth->isEnabled());
+        EXPECT_EQ(d.spnBoardWidth->value(), 300);
+        EXPECT_EQ(d.spnBoardHeight->value(), 200);
+        d.spnMargin->setValue(4);
+        const QString text = d.lblBoards->text();
+        boards = text.section(QLatin1Char(' '), 1, 1).toInt();
+        EXPECT_FALSE(d.lblBoardPreview->pixmap().isNull());
+        // A board smaller than the largest piece says which piece and what board it needs.
+        d.cboBoard->setCurrentIndex(static_cast<int>(std::size(kBoardPresets)));
+        EXPECT_TRUE(d.spnBoardWidth->isEnabled());
+        d.spnBoardWidth->setValue(100);
+        EXPECT_TRUE(d.lblBoards->text().contains(QStringLiteral("収まる最小の板"))) << d.lblBoards->text().toStdString();
+        d.spnBoardWidth->setValue(300);
+        return true;
+    });
+    dialogs.ExpectFolder(windowBoards).ExpectMessage(QStringLiteral("板 "));
+    window->mnuCutLines->trigger();
+    ASSERT_GT(boards, 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("%1 boards of 300 x 200 mm").arg(boards))) << said.toStdString();
+    for (int b = 1; b <= boards; ++b) {
+        const QString name = QStringLiteral("/富士_board%1.svg").arg(b);
+        const QByteArray written = Bytes(windowBoards + name);
+        ASSERT_FALSE(written.isEmpty()) << b;
+        EXPECT_EQ(written, Bytes(batchBoards + name)) << b;
+    }
+    EXPECT_FALSE(QFile::exists(windowBoards + QStringLiteral("/富士_board%1.svg").arg(boards + 1)));
+    EXPECT_TRUE(LoadCutChoices(main.AppFolder).boards) << "the choice is remembered";
+}
+
 } // namespace
 } // namespace kelvara::test

@@ -1,0 +1,292 @@
+#include "kit/board_pack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace kelvara::kit {
+
+namespace {
+
+// Rounding slack on lengths compared for fit.
+constexpr double kFitSlackMm = 1e-6;
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Size {
+    double w = 0, h = 0;
+};
+
+bool Fits(double w, double h, const Box &room) { return w <= room.w + kFitSlackMm && h <= room.h + kFitSlackMm; }
+
+bool Overlap(const Box &a, const Box &b)
+{
+    return a.x < b.x + b.w - kFitSlackMm && b.x < a.x + a.w - kFitSlackMm && a.y < b.y + b.h - kFitSlackMm &&
+           b.y < a.y + a.h - kFitSlackMm;
+}
+
+bool Within(const Box &a, const Box &b)
+{
+    return a.x >= b.x - kFitSlackMm && a.y >= b.y - kFitSlackMm && a.x + a.w <= b.x + b.w + kFitSlackMm &&
+           a.y + a.h <= b.y + b.h + kFitSlackMm;
+}
+
+// One board's free space as its maximal empty rectangles.
+class FreeSpace {
+public:
+    explicit FreeSpace(Box board) : free_{board} {}
+
+    // The free rectangle wasting least area round a w x h box, either way round; false when none holds it.
+    bool best(Size s, Box &at, bool &turned, double &waste) const
+    {
+        bool found = false;
+        for (const Box &f : free_) {
+            for (const bool turn : {false, true}) {
+                const double w = turn ? s.h : s.w, h = turn ? s.w : s.h;
+                if (!Fits(w, h, f)) continue;
+                const double left = f.w * f.h - w * h;
+                const double shortSide = std::min(f.w - w, f.h - h);
+                const double score = left + shortSide * 1e-3;
+                if (!found || score < waste) {
+                    found = true;
+                    waste = score;
+                    at = {f.x, f.y, w, h};
+                    turned = turn;
+                }
+            }
+        }
+        return found;
+    }
+
+    void take(const Box &used)
+    {
+        std::vector<Box> next;
+        for (const Box &f : free_) {
+            if (!Overlap(f, used)) {
+                next.push_back(f);
+                continue;
+            }
+            if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
+            if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+            if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
+            if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+        }
+        std::erase_if(next, [](const Box &b) { return b.w <= kFitSlackMm || b.h <= kFitSlackMm; });
+        free_.clear();
+        for (size_t i = 0; i < next.size(); ++i) {
+            bool inside = false;
+            for (size_t j = 0; j < next.size() && !inside; ++j)
+                inside = j != i && Within(next[i], next[j]) && (!Within(next[j], next[i]) || j < i);
+            if (!inside) free_.push_back(next[i]);
+        }
+    }
+
+private:
+    std::vector<Box> free_;
+};
+
+// Each part's box grown by the gap; the room grown by the gap too, so boxes placed edge to edge keep it.
+std::vector<Placement> MaxRects(const std::vector<Size> &sizes, const std::vector<size_t> &order, Box room)
+{
+    std::vector<Placement> placements(sizes.size());
+    std::vector<FreeSpace> boards;
+    for (const size_t i : order) {
+        int chosen = -1;
+        Box at;
+        bool turned = false;
+        for (size_t b = 0; b < boards.size() && chosen < 0; ++b) {
+            double waste = 0;
+            if (boards[b].best(sizes[i], at, turned, waste)) chosen = static_cast<int>(b);
+        }
+        if (chosen < 0) {
+            boards.emplace_back(room);
+            chosen = static_cast<int>(boards.size()) - 1;
+            double waste = 0;
+            boards.back().best(sizes[i], at, turned, waste);
+        }
+        boards[chosen].take(at);
+        placements[i] = {chosen, at.x, at.y, turned};
+    }
+    return placements;
+}
+
+// Shelves: parts lying flat, tallest first, each on the first shelf of the first board with room.
+std::vector<Placement> Shelves(const std::vector<Size> &sizes, Box room)
+{
+    struct Shelf {
+        double y, h, used;
+    };
+    std::vector<std::vector<Shelf>> boards;
+    std::vector<double> boardUsed; // height taken by shelves
+    std::vector<Placement> placements(sizes.size());
+    std::vector<size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto flat = [&](size_t i) {
+        // The shorter side upright when the longer one fits across.
+        const Size s = sizes[i];
+        const bool turn = s.h > s.w ? Fits(s.h, s.w, room) : !Fits(s.w, s.h, room);
+        return std::pair{turn ? Size{s.h, s.w} : s, turn};
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return flat(a).first.h > flat(b).first.h; });
+    for (const size_t i : order) {
+        const auto [s, turned] = flat(i);
+        bool placed = false;
+        for (size_t b = 0; b < boards.size() && !placed; ++b) {
+            for (Shelf &shelf : boards[b]) {
+                if (s.h <= shelf.h + kFitSlackMm && shelf.used + s.w <= room.w + kFitSlackMm) {
+                    placements[i] = {static_cast<int>(b), room.x + shelf.used, room.y + shelf.y, turned};
+                    shelf.used += s.w;
+                    placed = true;
+                    break;
+                }
+            }
+            if (!placed && boardUsed[b] + s.h <= room.h + kFitSlackMm) {
+                boards[b].push_back({boardUsed[b], s.h, s.w});
+                placements[i] = {static_cast<int>(b), room.x, room.y + boardUsed[b], turned};
+                boardUsed[b] += s.h;
+                placed = true;
+            }
+        }
+        if (!placed) {
+            boards.push_back({{0, s.h, s.w}});
+            boardUsed.push_back(s.h);
+            placements[i] = {static_cast<int>(boards.size()) - 1, room.x, room.y, turned};
+        }
+    }
+    return placements;
+}
+
+int BoardCount(const std::vector<Placement> &placements)
+{
+    int n = 0;
+    for (const Placement &p : placements) n = std::max(n, p.board + 1);
+    return n;
+}
+
+Point Turned(Point p, double x0, double y0, double y1, const Placement &at)
+{
+    const double u = p.x - x0, v = p.y - y0;
+    // A quarter turn clockwise on screen (y down): the box's left edge becomes its top.
+    return at.turned ? Point{at.x + (y1 - y0) - v, at.y + u} : Point{at.x + u, at.y + v};
+}
+
+} // namespace
+
+std::vector<KitPart> KitParts(const Kit &kit)
+{
+    std::vector<KitPart> parts;
+    for (const KitCard &card : kit.cards) {
+        const size_t first = parts.size();
+        for (size_t j = 0; j < card.cut.size(); ++j) {
+            KitPart part;
+            part.k = card.k;
+            part.j = static_cast<int>(j) + 1;
+            part.cut = card.cut[j];
+            parts.push_back(std::move(part));
+        }
+        if (parts.size() == first) continue;
+        // Score lines and holes lie inside the piece that carries them; a point on none goes with the
+        // nearest-numbered piece round it, else the first.
+        const auto owner = [&](Point p) {
+            for (size_t i = first; i < parts.size(); ++i)
+                if (RingContains(parts[i].cut.outer, p)) return i;
+            return first;
+        };
+        for (const Polyline &line : card.score) {
+            if (line.empty()) continue;
+            const Point p = line.size() > 1 ? Point{(line[0].x + line[1].x) / 2, (line[0].y + line[1].y) / 2} : line[0];
+            parts[owner(p)].score.push_back(line);
+        }
+        for (const Hole &hole : card.holes) parts[owner(hole.centre)].holes.push_back(hole);
+        for (const Label &label : card.labels)
+            if (label.piece >= 1 && first + label.piece - 1 < parts.size()) parts[first + label.piece - 1].label = label;
+    }
+    return parts;
+}
+
+void PartBounds(const KitPart &part, double &x0, double &y0, double &x1, double &y1)
+{
+    x0 = y0 = INFINITY;
+    x1 = y1 = -INFINITY;
+    const auto add = [&](Point p, double r = 0) {
+        x0 = std::min(x0, p.x - r), y0 = std::min(y0, p.y - r);
+        x1 = std::max(x1, p.x + r), y1 = std::max(y1, p.y + r);
+    };
+    for (const Point &p : part.cut.outer) add(p);
+    for (const Polyline &line : part.score)
+        for (const Point &p : line) add(p);
+    if (part.label)
+        for (const Polyline &line : part.label->strokes)
+            for (const Point &p : line) add(p);
+    for (const Hole &hole : part.holes) add(hole.centre, hole.diameterMm / 2);
+    if (x0 > x1) x0 = y0 = x1 = y1 = 0;
+}
+
+Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
+{
+    Packing packing;
+    const double roomW = o.widthMm - 2 * o.marginMm, roomH = o.heightMm - 2 * o.marginMm;
+    std::vector<Size> sizes;
+    double area = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        double x0, y0, x1, y1;
+        PartBounds(parts[i], x0, y0, x1, y1);
+        const double w = x1 - x0, h = y1 - y0;
+        if (packing.tooLarge < 0 && !Fits(w, h, {0, 0, roomW, roomH}) && !Fits(h, w, {0, 0, roomW, roomH})) {
+            packing.tooLarge = static_cast<int>(i);
+            double a = std::ceil(std::max(w, h) + 2 * o.marginMm - kFitSlackMm);
+            double b = std::ceil(std::min(w, h) + 2 * o.marginMm - kFitSlackMm);
+            if (o.widthMm < o.heightMm) std::swap(a, b);
+            packing.neededWidthMm = a;
+            packing.neededHeightMm = b;
+        }
+        sizes.push_back({w + o.gapMm, h + o.gapMm});
+        area += RegionArea({parts[i].cut});
+    }
+    if (packing.tooLarge >= 0 || parts.empty()) return packing;
+    const Box room{o.marginMm, o.marginMm, roomW + o.gapMm, roomH + o.gapMm};
+    std::vector<size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const double la = std::max(sizes[a].w, sizes[a].h), lb = std::max(sizes[b].w, sizes[b].h);
+        return la != lb ? la > lb : sizes[a].w * sizes[a].h > sizes[b].w * sizes[b].h;
+    });
+    packing.placements = MaxRects(sizes, order, room);
+    std::vector<Placement> shelves = Shelves(sizes, room);
+    if (BoardCount(shelves) < BoardCount(packing.placements)) packing.placements = std::move(shelves);
+    packing.boards = BoardCount(packing.placements);
+    packing.fill = area / (packing.boards * o.widthMm * o.heightMm);
+    return packing;
+}
+
+KitPart PlacedPart(const KitPart &part, const Placement &at)
+{
+    double x0, y0, x1, y1;
+    PartBounds(part, x0, y0, x1, y1);
+    const auto move = [&](std::vector<Point> &points) {
+        for (Point &p : points) p = Turned(p, x0, y0, y1, at);
+    };
+    KitPart placed = part;
+    move(placed.cut.outer);
+    for (Ring &lake : placed.cut.lakes) move(lake);
+    for (Polyline &line : placed.score) move(line);
+    if (placed.label) {
+        for (Polyline &line : placed.label->strokes) move(line);
+        placed.label->centre = Turned(placed.label->centre, x0, y0, y1, at);
+        if (at.turned) placed.label->angleDeg += 90;
+    }
+    for (Hole &hole : placed.holes) hole.centre = Turned(hole.centre, x0, y0, y1, at);
+    return placed;
+}
+
+std::vector<std::vector<KitPart>> BoardParts(const std::vector<KitPart> &parts, const Packing &packing)
+{
+    std::vector<std::vector<KitPart>> boards(packing.boards);
+    for (size_t i = 0; i < parts.size() && i < packing.placements.size(); ++i)
+        boards[packing.placements[i].board].push_back(PlacedPart(parts[i], packing.placements[i]));
+    return boards;
+}
+
+} // namespace kelvara::kit

@@ -1,0 +1,144 @@
+// Pieces packed onto boards where the best packing is known: equal squares tiling a board exactly,
+// pieces that fit only turned, a piece too large; each result checked for boards, margins and gaps
+// from the placed outlines themselves.
+
+#include "kit/board_pack.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvara::test {
+namespace {
+
+using kit::BoardOptions;
+using kit::KitPart;
+
+KitPart Rectangle(int k, double w, double h)
+{
+    KitPart part;
+    part.k = k;
+    part.j = 1;
+    part.cut.outer = {{10, 20}, {10 + w, 20}, {10 + w, 20 + h}, {10, 20 + h}};
+    return part;
+}
+
+struct Bounds {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+
+Bounds Of(const kit::Ring &ring)
+{
+    Bounds b;
+    for (const kit::Point &p : ring) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    return b;
+}
+
+struct Case {
+    const char *name;
+    std::vector<std::pair<double, double>> pieces; // w x h
+    BoardOptions board;
+    int boards;      // the best packing's count
+    int turned = -1; // pieces that must be turned, where known
+};
+
+TEST(BoardPack, SmallSetsPackAsTheirBestPackings)
+{
+    const auto squares = [](int n, double side) { return std::vector<std::pair<double, double>>(n, {side, side}); };
+    const Case cases[] = {
+        // (21 + 2) x 4 = 90 + 2: sixteen squares fill the room between the margins exactly.
+        {"16 squares tile one board", squares(16, 21), {100, 100, 5, 2}, 1},
+        {"a 17th square needs a second board", squares(17, 21), {100, 100, 5, 2}, 2},
+        {"squares without gap or margin", squares(9, 10), {30, 30, 0, 0}, 1},
+        {"upright pieces fit only turned", {{80, 150}, {20, 130}}, {200, 120, 5, 2}, 1, 2},
+        {"two upright pieces, each a board", {{60, 150}, {60, 150}}, {200, 100, 5, 2}, 2, 2},
+        {"four quarters with the gap", squares(4, 44), {100, 100, 5, 2}, 1},
+        {"mixed boxes", {{90, 40}, {90, 40}, {40, 90}, {88, 40}}, {200, 100, 5, 2}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<KitPart> parts;
+        double area = 0;
+        for (const auto &[w, h] : c.pieces) {
+            parts.push_back(Rectangle(static_cast<int>(parts.size()) + 1, w, h));
+            area += w * h;
+        }
+        const kit::Packing packing = kit::PackParts(parts, c.board);
+        ASSERT_EQ(packing.tooLarge, -1);
+        EXPECT_EQ(packing.boards, c.boards);
+        EXPECT_NEAR(packing.fill, area / (c.boards * c.board.widthMm * c.board.heightMm), 1e-9);
+        ASSERT_EQ(packing.placements.size(), parts.size());
+        std::vector<std::vector<Bounds>> placed(packing.boards);
+        int turned = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const KitPart moved = kit::PlacedPart(parts[i], packing.placements[i]);
+            const Bounds b = Of(moved.cut.outer);
+            EXPECT_NEAR(std::abs(kit::TwiceSignedArea(moved.cut.outer)) / 2, c.pieces[i].first * c.pieces[i].second, 1e-6);
+            EXPECT_GT(kit::TwiceSignedArea(moved.cut.outer), 0) << "turning keeps the ring's direction";
+            EXPECT_GE(b.x0, c.board.marginMm - 1e-6);
+            EXPECT_GE(b.y0, c.board.marginMm - 1e-6);
+            EXPECT_LE(b.x1, c.board.widthMm - c.board.marginMm + 1e-6);
+            EXPECT_LE(b.y1, c.board.heightMm - c.board.marginMm + 1e-6);
+            if (std::abs((b.x1 - b.x0) - c.pieces[i].second) < 1e-6 && c.pieces[i].first != c.pieces[i].second) ++turned;
+            placed[packing.placements[i].board].push_back(b);
+        }
+        if (c.turned >= 0) EXPECT_EQ(turned, c.turned);
+        for (const auto &board : placed)
+            for (size_t i = 0; i < board.size(); ++i)
+                for (size_t j = i + 1; j < board.size(); ++j) {
+                    const Bounds &a = board[i], &b = board[j];
+                    const double apart = std::max({b.x0 - a.x1, a.x0 - b.x1, b.y0 - a.y1, a.y0 - b.y1});
+                    EXPECT_GE(apart, c.board.gapMm - 1e-6) << "pieces " << i << " and " << j;
+                }
+    }
+}
+
+TEST(BoardPack, APieceTooLargeIsNamedWithTheSmallestBoardThatHoldsIt)
+{
+    std::vector<KitPart> parts{Rectangle(1, 50, 50), Rectangle(2, 60.2, 300), Rectangle(3, 400, 400)};
+    const kit::Packing packing = kit::PackParts(parts, {200, 100, 5, 2});
+    EXPECT_EQ(packing.tooLarge, 1) << "the first piece too large";
+    EXPECT_EQ(packing.neededWidthMm, 310);
+    EXPECT_EQ(packing.neededHeightMm, 71) << "60.2 + 10 rounded up, in the board's orientation";
+    EXPECT_EQ(packing.boards, 0);
+    EXPECT_TRUE(packing.placements.empty());
+}
+
+TEST(BoardPack, PartsCarryTheirScoreLinesHolesAndLabels)
+{
+    kit::Kit kit;
+    kit::KitCard card;
+    card.k = 3;
+    card.cut = {Rectangle(3, 40, 20).cut, Rectangle(3, 10, 10).cut};
+    for (kit::Point &p : card.cut[1].outer) p.x += 100;
+    card.score = {{{15, 25}, {25, 25}}, {{112, 25}, {115, 25}}};
+    card.holes = {{{40, 30}, 3}};
+    kit::Label label;
+    label.piece = 2;
+    label.strokes = {{{113, 27}, {114, 28}}};
+    card.labels = {label};
+    kit.cards = {card};
+    const std::vector<KitPart> parts = kit::KitParts(kit);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].j, 1);
+    EXPECT_EQ(parts[1].j, 2);
+    EXPECT_EQ(parts[0].score.size(), 1u);
+    EXPECT_EQ(parts[1].score.size(), 1u);
+    EXPECT_EQ(parts[0].holes.size(), 1u);
+    EXPECT_FALSE(parts[0].label);
+    ASSERT_TRUE(parts[1].label);
+
+    // Turned, everything moves with the piece.
+    const KitPart moved = kit::PlacedPart(parts[0], {0, 7, 9, true});
+    const Bounds b = Of(moved.cut.outer);
+    EXPECT_NEAR(b.x0, 7, 1e-9);
+    EXPECT_NEAR(b.y0, 9, 1e-9);
+    EXPECT_NEAR(b.x1 - b.x0, 20, 1e-9);
+    EXPECT_NEAR(b.y1 - b.y0, 40, 1e-9);
+    EXPECT_TRUE(kit::RingContains(moved.cut.outer, moved.holes[0].centre));
+    EXPECT_TRUE(kit::RingContains(moved.cut.outer, moved.score[0][0]));
+}
+
+} // namespace
+} // namespace kelvara::test

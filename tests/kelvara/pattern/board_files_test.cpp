@@ -1,0 +1,175 @@
+// The Fuji kit packed onto boards by the batch command, read back from the board files (SVG by the
+// test's own reader, DXF by a DXF library): every piece of the card files once, with its own area,
+// inside the margins, no two closer than the gap; and a board too small refused with nothing written.
+
+#include "support/cut_files_read.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace kelvara::test {
+namespace {
+
+double RingsArea(const std::vector<Line> &rings)
+{
+    double area = 0;
+    for (size_t r = 0; r < rings.size(); ++r) {
+        double twice = 0;
+        for (size_t i = 0; i < rings[r].size(); ++i) {
+            const P a = rings[r][i], b = rings[r][(i + 1) % rings[r].size()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        area += (r == 0 ? 1 : -1) * std::abs(twice) / 2;
+    }
+    return area;
+}
+
+double SegmentDistance(P p, P a, P b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+    const double t = len > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len, 0.0, 1.0) : 0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// The least distance between the outlines of two pieces that do not overlap, 0 when they do.
+double Apart(const std::vector<Line> &a, const std::vector<Line> &b)
+{
+    if (Inside(b, a[0][0]) || Inside(a, b[0][0])) return 0;
+    std::vector<Line> both = a;
+    both.insert(both.end(), b.begin(), b.end());
+    QString fault;
+    if (SidesMeet(both, &fault)) return 0;
+    double least = INFINITY;
+    for (const auto &[from, to] : {std::pair{&a, &b}, {&b, &a}})
+        for (const Line &ring : *from)
+            for (const P &p : ring)
+                for (const Line &other : *to)
+                    for (size_t i = 0; i < other.size(); ++i) least = std::min(least, SegmentDistance(p, other[i], other[(i + 1) % other.size()]));
+    return least;
+}
+
+struct Box {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+
+Box BoxOf(const std::vector<Line> &rings)
+{
+    Box b;
+    for (const Line &ring : rings)
+        for (const P &p : ring) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    return b;
+}
+
+TEST(BoardFiles, TheFujiKitGoesOntoBoardsEveryPieceOnceApartAndInsideTheMargins)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString svgDir = dir.filePath(QStringLiteral("svg")), dxfDir = dir.filePath(QStringLiteral("dxf"));
+    const double W = 300, H = 200, margin = 6, gap = 3;
+    const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
+                                    "--last", "--name", "富士", "--svg", svgDir, "--dxf", dxfDir, "--holes", "2", "--board",
+                                    "300x200", "--margin", "6", "--gap", "3", Fuji()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    static const QRegularExpression summary(QStringLiteral("(\\d+) boards of 300 x 200 mm, ([0-9.]+)% filled"));
+    const auto said = summary.match(run.out);
+    ASSERT_TRUE(said.hasMatch()) << run.out.toStdString();
+    const int boards = said.captured(1).toInt();
+    ASSERT_GE(boards, 1);
+    EXPECT_EQ(QDir(svgDir).entryList({"fuji_board*.svg"}, QDir::Files).size(), boards);
+    EXPECT_EQ(QDir(dxfDir).entryList({"fuji_board*.dxf"}, QDir::Files).size(), boards);
+
+    // The pieces and labels as the card files have them.
+    std::map<QString, double> cardArea;
+    std::map<QString, int> cardHoles;
+    std::set<QString> cardLabels;
+    double total = 0;
+    for (const QString &name : QDir(svgDir).entryList({"fuji_*.svg"}, QDir::Files)) {
+        if (name.startsWith(QLatin1String("fuji_board"))) continue;
+        const SvgCard card = ReadSvg(QDir(svgDir).filePath(name));
+        for (const auto &[id, rings] : card.pieces) {
+            cardArea[id] = RingsArea(rings);
+            total += cardArea[id];
+            cardHoles[id] = 0;
+            for (const auto &[centre, r] : card.holes) cardHoles[id] += Inside(rings, centre);
+        }
+        for (const auto &[id, strokes] : card.labels) cardLabels.insert(id);
+    }
+    ASSERT_GT(cardArea.size(), 30u);
+    EXPECT_NEAR(said.captured(2).toDouble(), 100 * total / (boards * W * H), 0.06);
+
+    std::map<QString, int> seen;
+    std::set<QString> labels;
+    for (int b = 1; b <= boards; ++b) {
+        SCOPED_TRACE(b);
+        const SvgCard board = ReadSvg(QDir(svgDir).filePath(QStringLiteral("fuji_board%1.svg").arg(b)));
+        EXPECT_EQ(board.width, QStringLiteral("300mm"));
+        EXPECT_EQ(board.height, QStringLiteral("200mm"));
+        EXPECT_EQ(board.unclosed, 0);
+        std::vector<std::pair<QString, Box>> boxes;
+        double ringsCount = 0;
+        for (const auto &[id, rings] : board.pieces) {
+            ++seen[id];
+            ringsCount += rings.size();
+            ASSERT_TRUE(cardArea.count(id)) << id.toStdString();
+            EXPECT_NEAR(RingsArea(rings), cardArea[id], 1e-3 * std::max(1.0, cardArea[id])) << id.toStdString();
+            const Box box = BoxOf(rings);
+            EXPECT_GE(box.x0, margin - 1e-3) << id.toStdString();
+            EXPECT_GE(box.y0, margin - 1e-3) << id.toStdString();
+            EXPECT_LE(box.x1, W - margin + 1e-3) << id.toStdString();
+            EXPECT_LE(box.y1, H - margin + 1e-3) << id.toStdString();
+            int holes = 0;
+            for (const auto &[centre, r] : board.holes) holes += Inside(rings, centre);
+            EXPECT_EQ(holes, cardHoles[id]) << id.toStdString();
+            const auto label = board.labels.find(QString(id).replace(QLatin1String("piece"), QLatin1String("label")));
+            if (label != board.labels.end())
+                for (const Line &stroke : label->second)
+                    for (const P &p : stroke) EXPECT_TRUE(Inside(rings, p)) << id.toStdString();
+            boxes.emplace_back(id, box);
+        }
+        for (const auto &[id, strokes] : board.labels) labels.insert(id);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box &a = boxes[i].second, &c = boxes[j].second;
+                if (std::max({c.x0 - a.x1, a.x0 - c.x1, c.y0 - a.y1, a.y0 - c.y1}) >= gap) continue;
+                EXPECT_GE(Apart(board.pieces.at(boxes[i].first), board.pieces.at(boxes[j].first)), gap - 1e-3)
+                    << boxes[i].first.toStdString() << " and " << boxes[j].first.toStdString();
+            }
+
+        // The same board as a DXF library reads it: y up, so flipped about the board's lower edge.
+        DxfRead dxf;
+        DL_Dxf reader;
+        ASSERT_TRUE(reader.in(QDir(dxfDir).filePath(QStringLiteral("fuji_board%1.dxf").arg(b)).toStdString(), &dxf));
+        EXPECT_EQ(dxf.units, 4);
+        EXPECT_EQ(dxf.closed["CUT"], static_cast<int>(ringsCount + board.holes.size()));
+        EXPECT_GE(dxf.x0, margin - 1e-3);
+        EXPECT_GE(dxf.y0, margin - 1e-3);
+        EXPECT_LE(dxf.x1, W - margin + 1e-3);
+        EXPECT_LE(dxf.y1, H - margin + 1e-3);
+        double svgArea = 0, dxfArea = 0;
+        for (const auto &[id, rings] : board.pieces)
+            for (const Line &ring : rings) svgArea += std::abs(RingsArea({ring}));
+        for (const auto &line : dxf.polylines)
+            if (line.layer == "CUT" && line.closed && line.points.size() > 2) dxfArea += std::abs(RingsArea({line.points}));
+        EXPECT_NEAR(dxfArea, svgArea, 1e-3 * svgArea);
+    }
+    EXPECT_EQ(seen.size(), cardArea.size());
+    for (const auto &[id, times] : seen) EXPECT_EQ(times, 1) << id.toStdString();
+    EXPECT_EQ(labels, cardLabels);
+}
+
+TEST(BoardFiles, ABoardTooSmallNamesThePieceAndWritesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
+                                    "--last", "--svg", dir.filePath("svg"), "--dxf", dir.filePath("dxf"), "--board", "60x40", Fuji()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("部品 1-1"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("収まる最小の板は"))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("svg")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("dxf")));
+    EXPECT_TRUE(QDir(dir.filePath("map")).isEmpty());
+}
+
+} // namespace
+} // namespace kelvara::test

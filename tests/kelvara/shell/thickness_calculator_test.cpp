@@ -1,0 +1,46 @@
+// The board-thickness calculator of the 型紙情報 panel: thickness and exaggeration at the pattern's
+// scale give the interval, which goes into the search window's interval box.
+
+#include "catalogue/interval_text.h"
+#include "shell/card_outline_commands.h"
+#include "shell/frm_rinsetu.h"
+#include "shell/frm_thickness.h"
+#include "shell/search_window_fixture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace kelvara::test {
+namespace {
+
+TEST_F(SearchWindowTest, TheThicknessCalculatorFillsTheIntervalBox)
+{
+    ASSERT_EQ(main.rinsetu, rinsetu.get());
+    bool seen = false;
+    auto *timer = new QTimer(conter.get());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<frmThickness *>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            timer->stop();
+            timer->deleteLater();
+            seen = true;
+            dialog->spnThickness->setValue(3);
+            dialog->spnExaggeration->setValue(2);
+            EXPECT_EQ(dialog->lblInterval->text(), QStringLiteral("68 m")) << "3 mm x 45000 / 1000 / 2 = 67.5";
+            dialog->cmdOk->click();
+            return;
+        }
+    });
+    timer->start();
+    dialogs.ExpectMessage(QStringLiteral("等高間隔を 68 m にしました"));
+    conter->cmdThickness->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(main.ContourInterval, 68);
+    EXPECT_EQ(main.rinsetu->Combo1->currentIndex(), kTypedIntervalEntry);
+    EXPECT_EQ(main.rinsetu->Label12->text(), ParseTypedInterval(QStringLiteral("68")).label);
+}
+
+} // namespace
+} // namespace kelvara::test
