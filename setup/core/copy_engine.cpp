@@ -1,6 +1,7 @@
 #include "core/copy_engine.h"
 
 #include <new>
+#include <set>
 
 #include "core/log_merge.h"
 #include "core/messages.h"
@@ -22,6 +23,30 @@ int MakeDirectoryLogged(Script& script, FileSystem& fs, const std::string& path,
 }
 
 namespace {
+
+std::string Folded(std::string_view path) {
+  std::string out(path);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return out;
+}
+
+// Files an earlier run of this installation copied: those of a stopped run
+// in the running script, and those of an earlier installation in the
+// script of the install folder, less the files those runs found there.
+std::set<std::string> EarlierCopies(const Script& script, FileSystem& fs, const std::string& installFolder) {
+  std::set<std::string> out;
+  auto add = [&](const Script& s) {
+    std::set<std::string> replaced;
+    for (const std::string& file : s.ReadList(kReplacedFile)) replaced.insert(Folded(file));
+    for (const std::string& file : s.ReadList("CopiedFile"))
+      if (!replaced.count(Folded(file))) out.insert(Folded(file));
+  };
+  add(script);
+  const std::string installed = JoinPath(installFolder, "Setup.ini");
+  if (fs.FileExists(installed)) add(Script(fs, installed));
+  return out;
+}
 
 // 2 when either file cannot be read, else -1, 0, +1 as the source is older,
 // as old or newer than the destination.
@@ -73,6 +98,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
 
   auto target = [&](const CopyEntry& e) { return ExpandPath(sys_, e.path, installFolder, false); };
   auto source = [&](const CopyEntry& e) { return JoinPath(sourceFolder, e.path); };
+  ours_ = EarlierCopies(script_, fs_, installFolder);
 
   size_t askLength = 0;
   for (size_t j = 0; j < entries.size(); ++j) {
@@ -83,6 +109,10 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
       continue;
     }
     std::string destination = target(e), from = source(e);
+    if (!IsWithin(from, sourceFolder) || !IsWithin(destination, PathAnchor(sys_, e.path, installFolder))) {
+      ReportOutside(e.path);
+      continue;
+    }
     int cmp = CompareTimes(fs_, from, destination);
     if (cmp <= 0 && e.keepNewer) continue;
     if (cmp <= 0 && !e.overwriteNewer) {
@@ -123,6 +153,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
     script_.Write("CopiedFile", std::to_string(logIndex_++), destination);
   }
   script_.WriteInt("CopiedFile", "Count", logIndex_ > 0 ? logIndex_ : 1);
+  if (replaced_ > 0) script_.WriteInt(kReplacedFile, "Count", replaced_);
   return CopyResult::Done;
 }
 
@@ -146,6 +177,11 @@ CopyResult CopyFileEngine::Stop() {
 
 bool CopyFileEngine::CopyOne(const CopyEntry& entry, const std::string& source,
                              const std::string& destination, State& state) {
+  // A file that was there before the installation is noted before it is
+  // replaced, so that no uninstall ever deletes it.
+  if (entry.log && !ours_.count(Folded(destination)) && fs_.FileExists(destination))
+    script_.Write(kReplacedFile, std::to_string(replaced_++), destination);
+  if (entry.log) ours_.insert(Folded(destination));
   Reserve(entry, destination);
   uint32_t error = fs_.CopyOver(source, destination);
   while (error != 0) {
@@ -218,6 +254,14 @@ void CopyFileEngine::GiveUp(const CopyEntry& entry, const std::string& source,
   fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
 }
 
+// A text with ".." that climbs out of the package or out of the folder it
+// names could read or replace any file of the system.
+void CopyFileEngine::ReportOutside(const std::string& text) {
+  ++failures_;
+  std::string record = text + "\r\n\r\n" + Text(Msg::PathOutside, sys_.Japanese()) + "\r\n----------------\r\n";
+  fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
+}
+
 // Taken as written, the path would name a folder "%name%" below whatever
 // folder is current, and a later uninstall would look for it elsewhere.
 void CopyFileEngine::ReportUnknownVariable(const std::string& text) {
@@ -226,25 +270,30 @@ void CopyFileEngine::ReportUnknownVariable(const std::string& text) {
   fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
 }
 
+void PlaceInstaller(const Script& script, FileSystem& fs, const std::string& selfProgram) {
+  if (script.ReadInt("Setup", "NoUninstall", 0) != 0) return;
+  const std::string program = JoinPath(script.ReadString("Root", "Named"), "Setup.exe");
+  // Started from the install folder (a re-setup), it is there already.
+  if (!IsWithin(program, selfProgram)) fs.CopyOver(selfProgram, program);
+}
+
 FinishResult FinishCopy(Script& script, FileSystem& fs, const std::string& selfProgram,
                         bool copiedAtRestart) {
   FinishResult result;
   const std::string named = script.ReadString("Root", "Named");
   const bool noUninstall = script.ReadInt("Setup", "NoUninstall", 0) != 0;
   const std::string program = JoinPath(named, "Setup.exe");
-  if (!noUninstall) fs.CopyOver(selfProgram, program);
+  PlaceInstaller(script, fs, selfProgram);
   if (copiedAtRestart) result.rebootInstance = program;
 
   const std::string scriptTarget = JoinPath(named, "Setup.ini");
   if (fs.FileExists(scriptTarget)) {
     Script installed(fs, scriptTarget);
     if (noUninstall) {
-      MergeLogList(script, installed, "MakedDirectory");
-      MergeLogList(script, installed, "CopiedFile");
+      for (const char* section : kLogSections) MergeLogList(script, installed, section);
       return result;
     }
-    MergeLogList(installed, script, "MakedDirectory");
-    MergeLogList(installed, script, "CopiedFile");
+    for (const char* section : kLogSections) MergeLogList(installed, script, section);
   } else if (noUninstall) {
     return result;
   }

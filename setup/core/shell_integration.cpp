@@ -260,38 +260,47 @@ void Associate(ShellContext& c, int n, bool make) {
   if (kind.empty()) return;
 
   const std::string named = c.script.ReadString("Root", "Named");
+  RegistryLog log(c.script);
+  // A class that was there before the installation is shared with whoever
+  // made it: only what is missing is added, and only that is taken back.
+  const bool ownClass = !reg.KeyExists(kRoot, kind) || log.MadeKey(kRoot, kind);
+  auto set = [&](const std::string& path, const std::string& text) {
+    size_t last = path.rfind('\\');
+    if (!ownClass && reg.HasValue(kRoot, path.substr(0, last), path.substr(last + 1))) return;
+    SetValueAlongPath(reg, kRoot, path, text, &log);
+  };
   if (!shared) {
     if (make) {
       RecordMade(c.script, "Ext");
-      SetValueAlongPath(reg, kRoot, ext + "\\", kind);
-      SetValueAlongPath(reg, kRoot, kind + "\\", kind);
+      SetValueAlongPath(reg, kRoot, ext + "\\", kind, &log);
+      set(kind + "\\", kind);
       if (!icon.empty()) {
         std::string location = ExpandProgram(c.sys, icon, named);
         if (!iconNo.empty()) location += "," + iconNo;
-        SetValueAlongPath(reg, kRoot, kind + "\\DefaultIcon\\", location);
+        set(kind + "\\DefaultIcon\\", location);
       }
     } else {
       RecordRemoved(c.script, "Ext");
       if (auto old = reg.ReadString(kRoot, ext, "Old Name")) {
         reg.SetString(kRoot, ext, "", *old);
         reg.DeleteValue(kRoot, ext, "Old Name");
-      } else {
+      } else if (log.MadeValue(kRoot, ext, "")) {
         reg.DeleteValue(kRoot, ext, "");
         auto counts = reg.CountKey(kRoot, ext);
-        if (counts && counts->subKeys == 0) reg.DeleteKey(kRoot, ext);
+        if (log.MadeKey(kRoot, ext) && counts && counts->subKeys == 0) reg.DeleteKey(kRoot, ext);
       }
-      if (!icon.empty()) DeleteValueChain(reg, kRoot, kind + "\\DefaultIcon\\");
     }
   }
-  if (verb.empty()) return;
-  if (make) {
-    std::string command = c.script.ReadString(section, "Command");
-    if (!command.empty())
-      SetValueAlongPath(reg, kRoot, kind + "\\shell\\" + verb + "\\command\\",
-                        AssociationCommand(c.sys, command, named));
-  } else {
-    DeleteKeyTree(reg, kRoot, shared ? kind + "\\shell\\" + verb : kind);
+  const std::string verbKey = kind + "\\shell\\" + verb;
+  if (!make) {
+    if (shared && !verb.empty()) log.TakeBack(reg, kRoot, verbKey);
+    if (!shared) log.TakeBack(reg, kRoot, kind);
+    return;
   }
+  std::string command = c.script.ReadString(section, "Command");
+  // An existing verb of a shared class keeps its command.
+  if (!verb.empty() && !command.empty() && (ownClass || !reg.KeyExists(kRoot, verbKey)))
+    SetValueAlongPath(reg, kRoot, verbKey + "\\command\\", AssociationCommand(c.sys, command, named), &log);
 }
 
 void Associations(ShellContext& c, bool make) {

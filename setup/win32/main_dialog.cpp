@@ -9,6 +9,7 @@
 #include "core/copy_engine.h"
 #include "core/dialog_layout.h"
 #include "core/install_folder.h"
+#include "core/log_merge.h"
 #include "core/messages.h"
 #include "core/page_items.h"
 #include "core/resource_ids.h"
@@ -81,6 +82,7 @@ class MainDialog {
   void ApplyOptions();
   void OnCommand(int id);
   bool OpenReadme();
+  std::optional<std::string> InstallFolderProblem(const std::string& folder);
   void BrowseInstallFolder();
   void BrowseMenuFolder();
   void InstallSequence();
@@ -315,9 +317,10 @@ void MainDialog::OnCommand(int id) {
     case IDOK: {
       if (running_) break;
       const bool uninstall = setupMode_ == 1 && IsChecked(IDC_COPY);
-      if (!uninstall && !IsAbsoluteFolder(WindowText(Item(IDC_FOLDER)))) {
-        MessageBoxW(dialog_, Wide(Text(Msg::FolderNotAbsolute, japanese_)).c_str(),
-                    Wide(WindowText(dialog_)).c_str(), MB_OK | MB_ICONWARNING);
+      std::optional<std::string> problem;
+      if (!uninstall) problem = InstallFolderProblem(WindowText(Item(IDC_FOLDER)));
+      if (problem) {
+        MessageBoxW(dialog_, Wide(*problem).c_str(), Wide(WindowText(dialog_)).c_str(), MB_OK | MB_ICONWARNING);
         // Started by itself there is no button to try again with.
         if (script_.ReadInt("Setup", "Auto", 0) != 0)
           EndDialog(dialog_, 0);
@@ -336,6 +339,16 @@ void MainDialog::OnCommand(int id) {
       break;
     }
   }
+}
+
+// Why the folder cannot be installed to, or nullopt.
+std::optional<std::string> MainDialog::InstallFolderProblem(const std::string& folder) {
+  // Without a name of its own an installation has no uninstall entry, and
+  // the proposal is the drive itself.
+  if (setupMode_ == 0 && script_.ReadString("Root", "Name").empty()) return Text(Msg::NoInstallRoot, japanese_);
+  if (!IsAbsoluteFolder(folder)) return Text(Msg::FolderNotAbsolute, japanese_);
+  if (ProtectedFolder(folder, SystemFolders(sys_, desktop_))) return Text(Msg::FolderProtected, japanese_) + folder;
+  return std::nullopt;
 }
 
 // False when the agreement was declined.
@@ -395,10 +408,15 @@ void MainDialog::BrowseMenuFolder() {
 }
 
 void MainDialog::InstallSequence() {
+  const Script earlier(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini"));
   if (script_.ReadInt("Setup", "NoUninstall", 0) == 0 && script_.ReadInt("Check", "Menu", 0) == 0) {
     ShellContext shell{script_, fs_, sys_, desktop_, registry_};
-    RemoveEarlierMenu(shell, Script(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini")));
+    RemoveEarlierMenu(shell, earlier);
   }
+  // What an earlier installation made in the registry is this product's
+  // too: a version-up may take it back when an option is now left out.
+  if (script_.ReadInt("CopiedFile", "Count", 0) == 0 && earlier.ReadInt("CopiedFile", "Count", 0) != 0)
+    MergeLogList(earlier, script_, "MadeRegistry");
   // A menu folder chosen with "..." replaces the recorded one; an empty
   // choice keeps what the script's author wrote.
   std::string change = script_.ReadString("Menu", "Change");
@@ -422,11 +440,13 @@ void MainDialog::InstallSequence() {
   }
   HideAndPause(IDC_FOLDER);
   SetStatus(Msg::StatusSystemSetup);
+  // In place before the shortcuts are made: a shortcut to it must find it.
+  PlaceInstaller(script_, fs_, context_.programPath);
 
   ShellContext shell{script_, fs_, sys_, desktop_, registry_};
   SetUpShell(shell);
   WriteUninstallEntry();
-  RunRegistryLines(registry_, fs_, sys_, script_, "Make");
+  MakeRegistryLines(registry_, fs_, sys_, script_);
 
   FinishResult finish = FinishCopy(script_, fs_, context_.programPath, copiedAtRestart);
   if (finish.rebootInstance) StartSecondProcess(*finish.rebootInstance, "reboot", SW_SHOWNORMAL);
@@ -454,23 +474,25 @@ void MainDialog::UninstallSequence() {
   RemoveFolderShortcut(shell, "Startup");
   Show(IDC_STARTUP, false);
   RemoveAssociations(shell);
-  RemoveProductKeys(registry_, script_);
+  std::vector<std::string> keptKeys = RemoveProductKeys(registry_, script_);
   HideAndPause(IDC_EXT);
   RemoveSendTo(shell);
   HideAndPause(IDC_SENDTO);
-  RunRegistryLines(registry_, fs_, sys_, script_, "Erase");
+  for (std::string& line : EraseRegistryLines(registry_, script_)) keptKeys.push_back(std::move(line));
 
   SetStatus(Msg::StatusDeleting);
-  UninstallContext files{script_, fs_, sys_, desktop_};
+  UninstallContext files{script_, fs_, sys_, desktop_, context_.programPath};
   RemovalScope scope(files);
   DeleteInstalledFiles(files, scope);
   HideAndPause(IDC_FOLDER);
 
   const bool reboot = script_.ReadInt("Del", "Reboot", 0) != 0;
   Leftovers left = FindLeftovers(files, scope);
-  // What lies outside the installation is listed but never scheduled.
+  left.outside.insert(left.outside.end(), keptKeys.begin(), keptKeys.end());
+  // What lies outside the installation is listed but never scheduled; a
+  // refused registry erasure is always listed.
   pendingAtRestart_ = reboot && !left.removable.empty();
-  if (left.Length() != 0 && (script_.ReadInt("Del", "ShowError", 0) != 0 || reboot)) {
+  if ((left.Length() != 0 && (script_.ReadInt("Del", "ShowError", 0) != 0 || reboot)) || !keptKeys.empty()) {
     if (pendingAtRestart_) {
       ScheduleAtRestart(fs_, sys_, context_.programPath, std::nullopt);
       ScheduleAtRestart(fs_, sys_, context_.scriptPath, std::nullopt);
@@ -556,6 +578,12 @@ int RunMainDialog(const StartContext& context) {
                  sys.Japanese());
       if (quitting) PostQuitMessage(static_cast<int>(quit.wParam));
     } else {
+      // The made folders above the installer's own go after it, through the
+      // second process; it reads them from its environment.
+      std::string parents;
+      for (const std::string& folder : MadeFoldersAbove(Script(fs, context.scriptPath), context.programPath))
+        parents += folder + "|";
+      SetEnvironmentVariableW(kParentsVariable, Wide(parents).c_str());
       WinDesktop().RecycleFile(context.scriptPath);
       StartSecondProcess(context.programPath, "remove", SW_SHOWNORMAL);
     }

@@ -288,5 +288,36 @@ TEST_F(CopyEngineTest, FinishWithNoUninstallOnlyMergesIntoAnExistingScript) {
   EXPECT_FALSE(installed.Has("Setup", "NoUninstall"));  // the author's script stays as it was
 }
 
+TEST_F(CopyEngineTest, PathsThatClimbOutAreListedAndNeitherReadNorWritten) {
+  fs.Put("C:\\outside.txt", "secret", 100);
+  fs.Put("C:\\WINDOWS\\win.ini", "system", 50);
+  fs.folders.insert("C:\\WINDOWS");
+  Load("[CopyFile]\n0=..\\outside.txt\n1=?..\\..\\WINDOWS\\win.ini\n2=%windows%\\..\\x.txt\n"
+       "3=a.txt\n");
+  ASSERT_EQ(Run(), CopyResult::Done);
+  EXPECT_EQ(fs.files["C:\\WINDOWS\\win.ini"].bytes, "system");
+  EXPECT_FALSE(fs.FileExists("C:\\Apps\\outside.txt"));
+  EXPECT_FALSE(fs.FileExists("C:\\x.txt"));
+  EXPECT_EQ(Copied(), (std::vector<std::string>{"C:\\Apps\\Kel\\a.txt"}));
+  ASSERT_EQ(ui.failureLists.size(), 1u);
+  for (const char* text : {"..\\outside.txt\r\n", "..\\..\\WINDOWS\\win.ini\r\n", "%windows%\\..\\x.txt\r\n"})
+    EXPECT_NE(ui.failureLists[0].find(std::string(text) + "\r\nThe path leads outside"), std::string::npos) << text;
+}
+
+TEST_F(CopyEngineTest, AFileThatWasThereBeforeIsNotedAsReplaced) {
+  fs.folders.insert("C:\\WINDOWS");
+  fs.Put("C:\\WINDOWS\\kel.ini", "theirs", 50);
+  fs.folders.insert("C:\\Apps\\Kel");
+  fs.Put("C:\\Apps\\Kel\\a.txt", "earlier", 50);  // an earlier installation's file
+  fs.Put("C:\\Apps\\Kel\\Setup.ini", "[CopiedFile]\r\n0=C:\\Apps\\Kel\\a.txt\r\nCount=1\r\n");
+  fs.Put("C:\\pkg\\%windows%\\kel.ini", "ours", 100);
+  Load("[CopyFile]\n0=a.txt\n1=%windows%\\kel.ini\n2=b.txt\n");
+  ASSERT_EQ(Run(), CopyResult::Done);
+  EXPECT_EQ(fs.files["C:\\WINDOWS\\kel.ini"].bytes, "ours");
+  EXPECT_EQ(script->ReadString(kReplacedFile, "0"), "C:\\WINDOWS\\kel.ini");
+  EXPECT_EQ(script->ReadInt(kReplacedFile, "Count", 0), 1);
+  EXPECT_FALSE(script->Has(kReplacedFile, "1"));
+}
+
 }  // namespace
 }  // namespace setup

@@ -210,6 +210,25 @@ TEST_F(ShellTest, ExtensionOfAnotherClassIsSharedWithoutForce) {
   EXPECT_EQ(reg.ReadString(kCr, ".kmap", ""), "Other.Map");
 }
 
+TEST_F(ShellTest, ExistingClassGetsOnlyWhatItLacksAndLosesOnlyThat) {
+  SetValueAlongPath(reg, kCr, "txtfile\\", "Text Document");
+  SetValueAlongPath(reg, kCr, "txtfile\\shell\\open\\command\\", "notepad.exe %1");
+  const auto before = reg.keys;
+  Load("[Check]\r\nExt=1\r\n[Ext0]\r\nExt=.bad4\r\nKind=txtfile\r\nIcon=kel.exe\r\nVerb=open\r\n"
+       "Command=kel.exe \"%1\"\r\n[Ext1]\r\nExt=.bad5\r\nKind=txtfile\r\nVerb=print\r\nCommand=kel.exe /p\r\n");
+  MakeAssociations(*context);
+  EXPECT_EQ(reg.ReadString(kCr, ".bad4", ""), "txtfile");
+  EXPECT_EQ(reg.ReadString(kCr, "txtfile", ""), "Text Document");
+  EXPECT_EQ(reg.ReadString(kCr, "txtfile\\shell\\open\\command", ""), "notepad.exe %1");
+  EXPECT_EQ(reg.ReadString(kCr, "txtfile\\DefaultIcon", ""), "C:\\Kel\\kel.exe");
+  EXPECT_EQ(reg.ReadString(kCr, "txtfile\\shell\\print\\command", ""), "C:\\Kel\\kel.exe /p");
+  // Read from the installed script, as the uninstall does.
+  script.emplace(fs, kIni);
+  context.emplace(ShellContext{*script, fs, sys, desktop, reg});
+  RemoveAssociations(*context);
+  EXPECT_EQ(reg.keys, before);
+}
+
 TEST_F(ShellTest, ForcedAssociationKeepsTheOldClassAndGivesItBack) {
   SetValueAlongPath(reg, kCr, ".kmap\\", "Other.Map");
   SetValueAlongPath(reg, kCr, "Other.Map\\shell\\open\\command\\", "other.exe %1");
