@@ -68,6 +68,19 @@ std::string ExpandProgram(SystemInfo& sys, const std::string& text, const std::s
   return expanded.empty() ? text : expanded;
 }
 
+// A plain relative text names a file of the installation. The program
+// look-up is asked only when no such file is there, and an answer that is no
+// existing file is not taken: the shell would resolve it against the
+// installer's current folder, the package.
+std::string ShortcutFile(SystemInfo& sys, const std::string& text, const std::string& base) {
+  if (text.empty() || text[0] == '%' || text[0] == '!') return ExpandProgram(sys, text, base);
+  const std::string inside = JoinPath(base, text);
+  if (sys.FileExists(inside)) return inside;
+  std::string found = FindProgramFor(sys, text, base);
+  if (!found.empty() && found.find('\\') != std::string::npos && sys.FileExists(found)) return found;
+  return inside;
+}
+
 WindowState ShowState(int show) {
   switch (show) {
     case 1: return WindowState::Maximised;
@@ -82,8 +95,8 @@ Shortcut ShortcutFrom(ShellContext& c, const std::string& section, const std::st
   link.file = file;
   link.show = ShowState(c.script.ReadInt(section, "Show", 0));
   link.arguments = c.script.ReadString(section, "Arg");
-  link.target = ExpandProgram(c.sys, c.script.ReadString(section, "Path"), named);
-  link.iconFile = ExpandProgram(c.sys, c.script.ReadString(section, "Icon"), named);
+  link.target = ShortcutFile(c.sys, c.script.ReadString(section, "Path"), named);
+  link.iconFile = ShortcutFile(c.sys, c.script.ReadString(section, "Icon"), named);
   link.iconIndex = c.script.ReadInt(section, "IconNo", 0);
   if (!c.script.Has(section, "Work")) {
     link.workingFolder = named;

@@ -125,6 +125,22 @@ TEST_F(ShellTest, EarlierMenuLosesItsShortcutsButKeepsSubFolders) {
   EXPECT_EQ(Written("Check", "Menu"), "2");
 }
 
+TEST_F(ShellTest, RelativeShortcutPathsNameFilesOfTheInstallation) {
+  // The look-up answers as the shell would from the package folder.
+  sys.existing.insert({"C:\\Kel\\doc\\usage.html", "C:\\Kel\\Setup.exe", "C:\\pkg\\Setup.exe", "C:\\WINDOWS\\notepad.exe"});
+  sys.executables = {{"Setup.exe", "C:\\pkg\\Setup.exe"}, {"doc\\usage.html", "C:\\pkg\\doc\\usage.html"},
+                     {"notepad.exe", "C:\\WINDOWS\\notepad.exe"}, {"missing.txt", "%1"}};
+  Load("[Check]\r\nMenu=3\r\n[Menu]\r\nName=Kel Maps\r\n[Menu0]\r\nName=Usage\r\nPath=doc\\usage.html\r\n"
+       "[Menu1]\r\nName=Uninstall\r\nPath=Setup.exe\r\nIcon=Setup.exe\r\n[Menu2]\r\nName=Editor\r\nPath=notepad.exe\r\n"
+       "[Menu3]\r\nName=Missing\r\nPath=missing.txt\r\n");
+  MakeMenuEntries(*context);
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Usage.lnk")].target, "C:\\Kel\\doc\\usage.html");
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Uninstall.lnk")].target, "C:\\Kel\\Setup.exe");
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Uninstall.lnk")].iconFile, "C:\\Kel\\Setup.exe");
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Editor.lnk")].target, "C:\\WINDOWS\\notepad.exe");
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Missing.lnk")].target, "C:\\Kel\\missing.txt");
+}
+
 TEST_F(ShellTest, HotKeys) {
   struct Case {
     const char* text;

@@ -62,13 +62,40 @@ TEST_F(AuthorTest, MissingOrEmptyScriptIsReportedAndNothingInstalled) {
   EXPECT_FALSE(RegKeyExists(std::string(kUninstallRoot) + "\\C:"));
 }
 
-TEST_F(AuthorTest, DriveRootIsInstalledToWithoutAnUninstallEntry) {
+TEST_F(AuthorTest, ScriptWithoutAnInstallFolderIsRefusedBeforeCopying) {
+  // Without [Root] Name the proposal is the drive itself.
+  const std::set<std::string> before = DriveC();
   MakePackage("[Setup]\nName=Root App\nAuto=1\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
   StartSetup();
-  ASSERT_TRUE(WaitSetup(90));
-  EXPECT_EQ(ReadFile("C:\\a.txt"), "alpha");
-  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "Root", "Name"), "");
-  EXPECT_FALSE(RegKeyExists(std::string(kUninstallRoot) + "\\C:"));
+  int id = 0;
+  EXPECT_EQ(BoxText("Root App", id),
+            "The setup script names no folder to install to ([Root] Name).\\r\\n\\r\\nNothing is installed.");
+  ASSERT_TRUE(Click("Root App", id, IDOK));
+  ASSERT_TRUE(WaitSetup(60));
+  EXPECT_FALSE(Exists("C:\\a.txt"));
+  EXPECT_FALSE(Exists("C:\\Setup.exe"));
+  EXPECT_EQ(DriveC(), before);
+  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "CopiedFile", "Count"), std::nullopt);
+}
+
+TEST_F(AuthorTest, DriveOrSystemFolderIsRefusedAsTheInstallFolder) {
+  MakePackage("[Setup]\nName=Test App\n[Root]\nName=TestApp\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
+  StartSetup();
+  ASSERT_TRUE(WaitWindow("Test App", IDC_FOLDER, 60));
+  for (const char* folder : {"C:\\", "C:\\windows", "C:\\Program Files"}) {
+    ASSERT_EQ(Driver({"set", "Test App", std::to_string(IDC_FOLDER), folder}).status, 0);
+    ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDOK));
+    int id = 0;
+    EXPECT_EQ(BoxText("Test App", id), "Cannot install into a drive or a system folder.\\r\\n\\r\\n" +
+                                           std::string(folder).replace(2, 1, "\\\\"))
+        << folder;
+    ASSERT_TRUE(Click("Test App", id, IDOK));
+    ASSERT_EQ(Driver({"gone", "Test App", std::to_string(id), "30"}).status, 0);
+  }
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDCANCEL));
+  ASSERT_TRUE(WaitSetup(60));
+  EXPECT_FALSE(Exists("C:\\a.txt"));
+  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "CopiedFile", "Count"), std::nullopt);
 }
 
 TEST_F(AuthorTest, EmptyOrRelativeFolderIsRefused) {
