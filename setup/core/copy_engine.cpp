@@ -298,7 +298,9 @@ FinishResult FinishCopy(Script& script, FileSystem& fs, const std::string& selfP
     return result;
   }
   script.Flush();
-  script.SaveAs(scriptTarget);
+  // The package keeps its author's script: started again, it installs
+  // again instead of opening as the installation and uninstalling itself.
+  if (script.SaveAs(scriptTarget) && !IsWithin(script.Path(), scriptTarget)) script.RestoreOriginal();
   return result;
 }
 

@@ -270,6 +270,11 @@ TEST_F(CopyEngineTest, FinishPlacesProgramAndScriptAndMergesEarlierLogs) {
   EXPECT_EQ(installed.ReadInt("CopiedFile", "Count", 0), 2);
   EXPECT_EQ(installed.ReadString("CopiedFile", "1"), "C:\\Apps\\Kel\\old.txt");
   EXPECT_EQ(installed.ReadString("Root", "Named"), "C:\\Apps\\Kel");
+  // The package's script is the author's again; what follows stays in memory.
+  EXPECT_EQ(fs.files[kIni].bytes, "[Root]\nNamed=C:\\Apps\\Kel\n[CopiedFile]\n0=C:\\Apps\\Kel\\a.txt\nCount=1\n");
+  script->Write("Setup", "Later", "1");
+  script->Flush();
+  EXPECT_EQ(fs.files[kIni].bytes.find("Later"), std::string::npos);
 }
 
 TEST_F(CopyEngineTest, FinishWithNoUninstallOnlyMergesIntoAnExistingScript) {
