@@ -102,6 +102,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
 
   size_t askLength = 0;
   for (size_t j = 0; j < entries.size(); ++j) {
+    ui_.Progress(j, entries.size());
     CopyEntry e = ParseCopyEntry(entries[j]);
     if (e.skip) continue;
     if (StartsWithUnknownVariable(e.path)) {

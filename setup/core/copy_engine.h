@@ -34,6 +34,8 @@ class CopyUi {
   virtual void ShowFailureList(const std::string& title, const std::string& content) = 0;
   virtual void ShowError(const std::string& text, const std::string& caption) = 0;
   virtual void RepaintBackground() = 0;
+  // How far the first pass has come; called for every entry.
+  virtual void Progress(size_t /*done*/, size_t /*total*/) {}
 };
 
 // Creates path with its missing parents, logging each as [MakedDirectory] n,

@@ -196,6 +196,15 @@ void RemoveMenuEntries(ShellContext& c) {
 
 void RemoveEarlierMenu(ShellContext& c, const Script& earlier) { RemoveMenuShortcuts(c, earlier, false); }
 
+void RemoveRenamedMenu(ShellContext& c, const Script& earlier) {
+  auto programs = c.desktop.ShellFolder("Programs");
+  const std::string before = MenuFolder(earlier, programs);
+  std::string now = c.script.ReadString("Menu", "Change");
+  if (now.empty()) now = MenuFolder(c.script, programs);
+  if (before.empty() || EqualsNoCase(before, now)) return;
+  RemoveMenuShortcuts(c, earlier, true);
+}
+
 void MakeSendTo(ShellContext& c) {
   auto sendTo = c.desktop.ShellFolder("SendTo");
   if (!sendTo || !CreateFolderTree(c.fs, *sendTo)) return;

@@ -35,6 +35,8 @@ constexpr int kOptionRows[5] = {IDC_MENU, IDC_DESKTOP, IDC_STARTUP, IDC_EXT, IDC
 constexpr int kInstallControls[] = {IDC_FOLDER, IDC_MENU,          IDC_DESKTOP, IDC_STARTUP, IDC_EXT,
                                     IDC_SENDTO, IDC_PACKAGE_GROUP, IDC_COPY,    IDC_DELETE};
 constexpr UINT kPauseMs = 500;
+constexpr UINT_PTR kAutoStartTimer = 2;
+constexpr UINT kAutoStartMs = 300;
 
 class MainDialog {
  public:
@@ -136,6 +138,11 @@ INT_PTR CALLBACK MainDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND:
       if (self && HIWORD(wParam) == BN_CLICKED) self->OnCommand(LOWORD(wParam));
       return TRUE;
+    case WM_TIMER:
+      if (wParam != kAutoStartTimer) break;
+      KillTimer(dialog, kAutoStartTimer);
+      if (self) self->PostClick(IDOK);
+      return TRUE;
     case WM_CLOSE:
       if (self && !self->running_) self->OnCommand(IDCANCEL);
       return TRUE;
@@ -180,6 +187,13 @@ void MainDialog::OnInit() {
   StartFirstGo(desktop_, ParentOf(context_.programPath),
                setupMode_ == 1 ? "Uninstall" : versionUp_ ? "VersionUp" : "Install");
 
+  // An agreement that cannot be shown cannot be agreed to.
+  if (auto missing = setupMode_ == 0 ? MissingAgreement(fs_, sys_, script_, pageId_) : std::nullopt) {
+    MessageBoxW(dialog_, Wide(Text(Msg::ReadmeMissing, japanese_) + *missing).c_str(),
+                Wide(WindowText(dialog_)).c_str(), MB_OK | MB_ICONERROR);
+    EndDialog(dialog_, 0);
+    return;
+  }
   const int readmeDone = script_.ReadInt("Readme", "Done", 0);
   Show(IDC_README, readmeDone != 0 && ReadmeAvailable(fs_, sys_, script_, pageId_));
   if (readmeDone == 2 && script_.ReadInt("Setup", "Auto", 0) == 0 && !context_.commandLine.uninstallWord &&
@@ -203,7 +217,8 @@ void MainDialog::OnInit() {
   }
   if (script_.ReadInt("Setup", "Auto", 0) != 0) {
     for (int id : {IDOK, IDCANCEL, IDC_README, IDC_ICON_FRAME, IDC_BROWSE_FOLDER}) Show(id, false);
-    PostClick(IDOK);
+    // Started once the dialog is on the screen, so its progress is seen.
+    SetTimer(dialog_, kAutoStartTimer, kAutoStartMs, nullptr);
   }
   SetFocus(Item(IDOK));
 }
@@ -297,7 +312,7 @@ void MainDialog::OnCommand(int id) {
         bool uninstall = IsChecked(IDC_COPY);
         for (int row : {IDC_MENU, IDC_DESKTOP, IDC_STARTUP, IDC_EXT, IDC_SENDTO, IDC_BROWSE_MENU})
           EnableWindow(Item(row), !uninstall);
-        if (uninstall && context_.commandLine.uninstallWord) PostClick(IDOK);
+        if (uninstall && context_.commandLine.uninstallWord) SetTimer(dialog_, kAutoStartTimer, kAutoStartMs, nullptr);
       }
       break;
     case IDC_BROWSE_FOLDER:
@@ -412,6 +427,12 @@ void MainDialog::InstallSequence() {
   if (script_.ReadInt("Setup", "NoUninstall", 0) == 0 && script_.ReadInt("Check", "Menu", 0) == 0) {
     ShellContext shell{script_, fs_, sys_, desktop_, registry_};
     RemoveEarlierMenu(shell, earlier);
+  }
+  // A version-up that renames the menu group takes the earlier group away
+  // whole; the new one is made below.
+  if (script_.ReadInt("Setup", "NoUninstall", 0) == 0 && earlier.ReadInt("CopiedFile", "Count", 0) != 0) {
+    ShellContext shell{script_, fs_, sys_, desktop_, registry_};
+    RemoveRenamedMenu(shell, earlier);
   }
   // What an earlier installation made in the registry is this product's
   // too: a version-up may take it back when an option is now left out.

@@ -125,6 +125,20 @@ TEST_F(ShellTest, EarlierMenuLosesItsShortcutsButKeepsSubFolders) {
   EXPECT_EQ(Written("Check", "Menu"), "2");
 }
 
+TEST_F(ShellTest, RenamedMenuGroupOfAVersionUpGoesWhole) {
+  const std::string old = std::string(kPrograms) + "\\Old Kel";
+  fs.Put("C:\\Kel\\Setup.ini", "[Menu]\r\nName=Old Kel\r\n[Menu0]\r\nName=Sub\\Kel\r\n[Menu1]\r\nName=Read\r\n");
+  fs.folders.insert({old, old + "\\Sub"});
+  fs.Put(old + "\\Sub\\Kel.lnk", "");
+  fs.Put(old + "\\Read.lnk", "");
+  Load("[Menu]\r\nName=Old Kel\r\n");
+  RemoveRenamedMenu(*context, Script(fs, "C:\\Kel\\Setup.ini"));  // the same group: left to the menu step
+  EXPECT_TRUE(fs.FileExists(old + "\\Read.lnk"));
+  Load("[Menu]\r\nName=New Kel\r\n");
+  RemoveRenamedMenu(*context, Script(fs, "C:\\Kel\\Setup.ini"));
+  EXPECT_FALSE(fs.FolderExists(old));
+}
+
 TEST_F(ShellTest, RelativeShortcutPathsNameFilesOfTheInstallation) {
   // The look-up answers as the shell would from the package folder.
   sys.existing.insert({"C:\\Kel\\doc\\usage.html", "C:\\Kel\\Setup.exe", "C:\\pkg\\Setup.exe", "C:\\WINDOWS\\notepad.exe"});
