@@ -95,6 +95,13 @@ std::optional<std::string> ResolveDots(std::string_view path) {
     size_t share = p.find('\\', 2);
     size_t end = share == std::string::npos ? std::string::npos : p.find('\\', share + 1);
     head = end == std::string::npos ? p.size() : end + 1;
+    // A server or share named by dots, or missing, names no share at all.
+    const std::string server = p.substr(2, share == std::string::npos ? std::string::npos : share - 2);
+    const std::string name = share == std::string::npos ? std::string() : p.substr(share + 1, head - share - 1);
+    for (std::string part : {server, name}) {
+      if (!part.empty() && part.back() == '\\') part.pop_back();
+      if (part.empty() || part == "." || part == "..") return std::nullopt;
+    }
   }
   std::vector<std::string> parts;
   size_t start = head;
