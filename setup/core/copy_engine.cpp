@@ -1,7 +1,7 @@
 #include "core/copy_engine.h"
 
 #include <new>
-#include <set>
+#include <unordered_set>
 
 #include "core/log_merge.h"
 #include "core/messages.h"
@@ -34,10 +34,11 @@ std::string Folded(std::string_view path) {
 // Files an earlier run of this installation copied: those of a stopped run
 // in the running script, and those of an earlier installation in the
 // script of the install folder, less the files those runs found there.
-std::set<std::string> EarlierCopies(const Script& script, FileSystem& fs, const std::string& installFolder) {
-  std::set<std::string> out;
+std::unordered_set<std::string> EarlierCopies(const Script& script, FileSystem& fs,
+                                              const std::string& installFolder) {
+  std::unordered_set<std::string> out;
   auto add = [&](const Script& s) {
-    std::set<std::string> replaced;
+    std::unordered_set<std::string> replaced;
     for (const std::string& file : s.ReadList(kReplacedFile)) replaced.insert(Folded(file));
     for (const std::string& file : s.ReadList("CopiedFile"))
       if (!replaced.count(Folded(file))) out.insert(Folded(file));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <optional>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -85,7 +85,7 @@ class CopyFileEngine {
   int logIndex_ = 0;
   int failures_ = 0;
   int replaced_ = 0;
-  std::set<std::string> ours_;  // destinations earlier runs copied, in small letters
+  std::unordered_set<std::string> ours_;  // destinations earlier runs copied, in small letters
 };
 
 // Copies the running installer into the install folder (unless the script
