@@ -115,24 +115,6 @@ std::vector<std::string> RemoveProductKeys(Registry& reg, const Script& script) 
   return refused;
 }
 
-std::vector<std::string> SystemFolders(SystemInfo& sys, Desktop& desktop) {
-  std::vector<std::string> system = {sys.WindowsFolder(), sys.SystemFolder(), sys.DesktopFolder()};
-  if (auto pf = sys.ProgramFilesDir()) system.push_back(*pf);
-  for (const char* name : {"Programs", "Desktop", "Startup", "SendTo"})
-    if (auto f = desktop.ShellFolder(name)) system.push_back(*f);
-  return system;
-}
-
-bool ProtectedFolder(std::string_view folder, const std::vector<std::string>& systemFolders) {
-  auto resolved = ResolveDots(Normal(folder));
-  if (!resolved || LastComponent(*resolved).empty() || resolved->find('\\') == std::string::npos) return true;
-  // "\\server\share" names a whole share.
-  if (resolved->rfind("\\\\", 0) == 0 && std::count(resolved->begin(), resolved->end(), '\\') < 4) return true;
-  for (const std::string& s : systemFolders)
-    if (!s.empty() && IsWithin(s, *resolved)) return true;
-  return false;
-}
-
 RemovalScope::RemovalScope(UninstallContext& c) : system_(SystemFolders(c.sys, c.desktop)) {
   auto add = [&](const std::string& folder) {
     if (!ProtectedFolder(folder, system_)) folders_.push_back(Normal(folder));

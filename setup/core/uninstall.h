@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/install_folder.h"
 #include "core/platform.h"
 #include "core/registry.h"
 #include "core/script.h"
@@ -23,11 +24,7 @@ struct UninstallContext {
   std::string program;
 };
 
-// The folders of the system and the user's shell folders.
-std::vector<std::string> SystemFolders(SystemInfo& sys, Desktop& desktop);
-// A drive root, a share, a system folder or a folder holding one: never an
-// install folder, never removed and never scheduled for removal.
-bool ProtectedFolder(std::string_view folder, const std::vector<std::string>& systemFolders);
+
 
 // The uninstall entry, then the [Registry] Company/Name keys under the
 // current user and the local machine; the company key goes when empty.

@@ -360,10 +360,8 @@ void MainDialog::OnCommand(int id) {
 std::optional<std::string> MainDialog::InstallFolderProblem(const std::string& folder) {
   // Without a name of its own an installation has no uninstall entry, and
   // the proposal is the drive itself.
-  if (setupMode_ == 0 && script_.ReadString("Root", "Name").empty()) return Text(Msg::NoInstallRoot, japanese_);
-  if (!IsAbsoluteFolder(folder)) return Text(Msg::FolderNotAbsolute, japanese_);
-  if (ProtectedFolder(folder, SystemFolders(sys_, desktop_))) return Text(Msg::FolderProtected, japanese_) + folder;
-  return std::nullopt;
+  return InstallFolderRefusal(folder, setupMode_ != 0 || !script_.ReadString("Root", "Name").empty(),
+                              SystemFolders(sys_, desktop_), japanese_);
 }
 
 // False when the agreement was declined.
