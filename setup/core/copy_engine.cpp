@@ -24,13 +24,6 @@ int MakeDirectoryLogged(Script& script, FileSystem& fs, const std::string& path,
 
 namespace {
 
-std::string Folded(std::string_view path) {
-  std::string out(path);
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return out;
-}
-
 // Files an earlier run of this installation copied: those of a stopped run
 // in the running script, and those of an earlier installation in the
 // script of the install folder, less the files those runs found there.
@@ -39,9 +32,9 @@ std::unordered_set<std::string> EarlierCopies(const Script& script, FileSystem& 
   std::unordered_set<std::string> out;
   auto add = [&](const Script& s) {
     std::unordered_set<std::string> replaced;
-    for (const std::string& file : s.ReadList(kReplacedFile)) replaced.insert(Folded(file));
+    for (const std::string& file : s.ReadList(kReplacedFile)) replaced.insert(FoldCase(file));
     for (const std::string& file : s.ReadList("CopiedFile"))
-      if (!replaced.count(Folded(file))) out.insert(Folded(file));
+      if (!replaced.count(FoldCase(file))) out.insert(FoldCase(file));
   };
   add(script);
   const std::string installed = JoinPath(installFolder, "Setup.ini");
@@ -181,9 +174,9 @@ bool CopyFileEngine::CopyOne(const CopyEntry& entry, const std::string& source,
                              const std::string& destination, State& state) {
   // A file that was there before the installation is noted before it is
   // replaced, so that no uninstall ever deletes it.
-  if (entry.log && !ours_.count(Folded(destination)) && fs_.FileExists(destination))
+  if (entry.log && !ours_.count(FoldCase(destination)) && fs_.FileExists(destination))
     script_.Write(kReplacedFile, std::to_string(replaced_++), destination);
-  if (entry.log) ours_.insert(Folded(destination));
+  if (entry.log) ours_.insert(FoldCase(destination));
   Reserve(entry, destination);
   uint32_t error = fs_.CopyOver(source, destination);
   while (error != 0) {

@@ -58,44 +58,33 @@ ProfileText::ProfileText(std::string_view text) {
   }
 }
 
-namespace {
-
-std::string Folded(std::string_view name) {
-  std::string out(name);
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return out;
-}
-
-}  // namespace
-
 void ProfileText::BuildIndex() const {
   index_.clear();
   Section* current = nullptr;
   std::string_view k, v;
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (auto name = HeaderName(lines_[i])) {
-      auto [it, first] = index_.try_emplace(Folded(*name), Section{i, i, {}});
+      auto [it, first] = index_.try_emplace(FoldCase(*name), Section{i, i, {}});
       current = first ? &it->second : nullptr;  // a later section of the same name is not read
       continue;
     }
     if (!current) continue;
     if (!TrimView(lines_[i]).empty()) current->last = i;
-    if (SplitEntry(lines_[i], &k, &v)) current->keys.try_emplace(Folded(k), i);
+    if (SplitEntry(lines_[i], &k, &v)) current->keys.try_emplace(FoldCase(k), i);
   }
   indexed_ = true;
 }
 
 const ProfileText::Section* ProfileText::FindSection(std::string_view section) const {
   if (!indexed_) BuildIndex();
-  auto it = index_.find(Folded(section));
+  auto it = index_.find(FoldCase(section));
   return it == index_.end() ? nullptr : &it->second;
 }
 
 std::optional<std::string> ProfileText::Get(std::string_view section, std::string_view key) const {
   const Section* s = FindSection(section);
   if (!s) return std::nullopt;
-  auto line = s->keys.find(Folded(key));
+  auto line = s->keys.find(FoldCase(key));
   if (line == s->keys.end()) return std::nullopt;
   std::string_view k, v;
   SplitEntry(lines_[line->second], &k, &v);
@@ -110,11 +99,11 @@ ProfileText::Change ProfileText::Set(std::string_view section, std::string_view 
     auto head = Insert(lines_.size(), "[" + std::string(section) + "]");
     auto body = Insert(lines_.size(), entry);
     Section added{lines_.size() - 2, lines_.size() - 1, {}};
-    added.keys.emplace(Folded(key), lines_.size() - 1);
-    index_.emplace(Folded(section), std::move(added));
+    added.keys.emplace(FoldCase(key), lines_.size() - 1);
+    index_.emplace(FoldCase(section), std::move(added));
     return {true, *head + *body};
   }
-  auto line = found->keys.find(Folded(key));
+  auto line = found->keys.find(FoldCase(key));
   if (line != found->keys.end()) {
     std::string_view k, v;
     SplitEntry(lines_[line->second], &k, &v);
@@ -124,10 +113,10 @@ ProfileText::Change ProfileText::Set(std::string_view section, std::string_view 
   }
   // New keys go after the last non-blank line of the section.
   const size_t at = found->last + 1;
-  const std::string sectionName = Folded(section);
+  const std::string sectionName = FoldCase(section);
   auto added = Insert(at, entry);
   Section& s = index_.at(sectionName);
-  s.keys.emplace(Folded(key), at);
+  s.keys.emplace(FoldCase(key), at);
   s.last = at;
   return {true, added};
 }
@@ -135,7 +124,7 @@ ProfileText::Change ProfileText::Set(std::string_view section, std::string_view 
 bool ProfileText::Remove(std::string_view section, std::string_view key) {
   const Section* s = FindSection(section);
   if (!s) return false;
-  auto line = s->keys.find(Folded(key));
+  auto line = s->keys.find(FoldCase(key));
   if (line == s->keys.end()) return false;
   const size_t at = line->second;
   lines_.erase(lines_.begin() + static_cast<long>(at));
