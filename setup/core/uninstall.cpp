@@ -127,32 +127,32 @@ RemovalScope::RemovalScope(UninstallContext& c) : system_(SystemFolders(c.sys, c
   for (const std::string& text : c.script.ReadList("CopyFile")) {
     CopyEntry entry = ParseCopyEntry(text);
     if (!entry.skip && !entry.path.empty())
-      destinations_.push_back(Normal(ExpandPath(c.sys, entry.path, installFolder, false)));
+      destinations_.insert(Key(ExpandPath(c.sys, entry.path, installFolder, false)));
   }
   std::string self = c.script.ReadString("CopyFile", "Self");
-  if (!self.empty()) destinations_.push_back(JoinPath(installFolder, FileNameOf(self)));
-  replaced_ = Logged(c.script, kReplacedFile, 0);
-  running_ = {c.program, c.script.Path()};
+  if (!self.empty()) destinations_.insert(Key(JoinPath(installFolder, FileNameOf(self))));
+  for (const std::string& file : Logged(c.script, kReplacedFile, 0)) replaced_.insert(Key(file));
+  for (const std::string& file : {c.program, c.script.Path()})
+    if (!file.empty()) running_.insert(Key(file));
 }
 
-bool RemovalScope::Replaced(const std::string& file) const {
-  for (const std::string& r : replaced_)
-    if (IsWithin(file, r) && IsWithin(r, file)) return true;
-  return false;
+std::string RemovalScope::Key(const std::string& path) {
+  // A path that does not resolve matches nothing but itself.
+  return FoldCase(ResolveDots(path).value_or("?" + path));
 }
+
+bool RemovalScope::Replaced(const std::string& file) const { return replaced_.count(Key(file)) != 0; }
 
 bool RemovalScope::Allows(const std::string& file) const {
   if (Replaced(file)) return false;
-  for (const std::string& d : destinations_)
-    if (IsWithin(file, d) && IsWithin(d, file)) return true;
+  if (destinations_.count(Key(file))) return true;
   for (const std::string& f : folders_)
     if (Inside(file, f)) return true;
   return false;
 }
 
 bool RemovalScope::AllowsPattern(const std::string& file) const {
-  for (const std::string& r : running_)
-    if (!r.empty() && IsWithin(file, r) && IsWithin(r, file)) return false;
+  if (running_.count(Key(file))) return false;
   if (Replaced(file)) return false;
   for (const std::string& f : folders_)
     if (Inside(file, f)) return true;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/install_folder.h"
@@ -47,11 +48,13 @@ class RemovalScope {
   bool Protected(const std::string& folder) const { return ProtectedFolder(folder, system_); }
 
  private:
+  // Paths resolved and folded, so that a long log is looked up, not scanned.
+  static std::string Key(const std::string& path);
   std::vector<std::string> system_;
   std::vector<std::string> folders_;
-  std::vector<std::string> destinations_;
-  std::vector<std::string> replaced_;
-  std::vector<std::string> running_;
+  std::unordered_set<std::string> destinations_;
+  std::unordered_set<std::string> replaced_;
+  std::unordered_set<std::string> running_;
 };
 
 // Files matching the wildcards ("*", "?") of the last component, in
