@@ -30,6 +30,7 @@ class AuthorTest : public WineTest {
       std::filesystem::copy_file(Unix(file), std::string(keep) + "/" + name + ".bmp",
                                  std::filesystem::copy_options::overwrite_existing);
     }
+    std::filesystem::remove_all(Unix("C:\\shots"));  // drive C is compared before and after
   }
   // The text of a message box with the title (100 under Wine, 0xFFFF on Windows).
   std::string BoxText(const std::string& title, int& id) {
@@ -79,17 +80,23 @@ TEST_F(AuthorTest, MissingOrEmptyScriptIsReportedAndNothingInstalled) {
 TEST_F(AuthorTest, ScriptWithoutAnInstallFolderIsRefusedBeforeCopying) {
   // Without [Root] Name the proposal is the drive itself.
   const std::set<std::string> before = DriveC();
-  MakePackage("[Setup]\nName=Root App\nAuto=1\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
-  StartSetup();
-  int id = 0;
-  EXPECT_EQ(BoxText("Root App", id),
-            "The setup script names no folder to install to ([Root] Name).\\r\\n\\r\\nNothing is installed.");
-  ASSERT_TRUE(Click("Root App", id, IDOK));
-  ASSERT_TRUE(WaitSetup(60));
-  EXPECT_FALSE(Exists("C:\\a.txt"));
-  EXPECT_FALSE(Exists("C:\\Setup.exe"));
-  EXPECT_EQ(DriveC(), before);
-  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "CopiedFile", "Count"), std::nullopt);
+  for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
+    locale_ = locale;
+    const bool japanese = locale_[0] == 'j';
+    MakePackage("[Setup]\nName=Root App\nAuto=1\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
+    StartSetup();
+    int id = 0;
+    EXPECT_EQ(BoxText("Root App", id),
+              japanese ? "インストールの指示ファイルにインストール先（[Root] Name）がありません．\\r\\n\\r\\nインストールは行いません"
+                       : "The setup script names no folder to install to ([Root] Name).\\r\\n\\r\\nNothing is installed.");
+    Screenshot("Root App", id, japanese ? "no-install-root-ja" : "no-install-root-en");
+    ASSERT_TRUE(Click("Root App", id, IDOK));
+    ASSERT_TRUE(WaitSetup(60));
+    EXPECT_FALSE(Exists("C:\\a.txt"));
+    EXPECT_FALSE(Exists("C:\\Setup.exe"));
+    EXPECT_EQ(DriveC(), before);
+    EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "CopiedFile", "Count"), std::nullopt);
+  }
 }
 
 TEST_F(AuthorTest, DriveOrSystemFolderIsRefusedAsTheInstallFolder) {
@@ -103,6 +110,7 @@ TEST_F(AuthorTest, DriveOrSystemFolderIsRefusedAsTheInstallFolder) {
     EXPECT_EQ(BoxText("Test App", id), "Cannot install into a drive or a system folder.\\r\\n\\r\\n" +
                                            std::string(folder).replace(2, 1, "\\\\"))
         << folder;
+    if (std::string(folder) == "C:\\") Screenshot("Test App", id, "drive-refused-en");
     ASSERT_TRUE(Click("Test App", id, IDOK));
     ASSERT_EQ(Driver({"gone", "Test App", std::to_string(id), "30"}).status, 0);
   }
