@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/page_items.h"
+#include "fuzz_setup_doubles.h"
 
 namespace {
 
@@ -24,44 +25,6 @@ class NullSurface : public setup::PageSurface {
   void PlayMetafile(const std::string&, const setup::PageRect&) override {}
 };
 
-class OneFile : public setup::FileSystem {
- public:
-  explicit OneFile(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::optional<std::string> ReadFile(const std::string&) override { return bytes_; }
-  bool WriteFile(const std::string&, const std::string&) override { return false; }
-  bool AppendFile(const std::string&, const std::string&) override { return false; }
-  std::string AnsiToUtf8(const std::string& b) override { return b; }
-  std::string Utf8ToAnsi(const std::string& t) override { return t; }
-  bool FileExists(const std::string&) override { return true; }
-  bool FolderExists(const std::string&) override { return false; }
-  bool CreateFolder(const std::string&) override { return false; }
-  bool RemoveFile(const std::string&) override { return false; }
-  bool RemoveFolder(const std::string&) override { return false; }
-  std::optional<int64_t> ReadableWriteTime(const std::string&) override { return std::nullopt; }
-  uint32_t CopyOver(const std::string&, const std::string&) override { return 1; }
-  void SetNormalAttributes(const std::string&) override {}
-  std::optional<std::string> MakeTempFile(const std::string&, const std::string&) override { return std::nullopt; }
-  std::string ShortPath(const std::string& p) override { return p; }
-
- private:
-  std::string bytes_;
-};
-
-class NoSystem : public setup::SystemInfo {
- public:
-  std::string SystemFolder() override { return "C:\\W\\S"; }
-  std::string WindowsFolder() override { return "C:\\W"; }
-  std::string DesktopFolder() override { return "C:\\D"; }
-  std::optional<std::string> ProgramFilesDir() override { return std::nullopt; }
-  std::string ProgramForFile(const std::string&, const std::string&) override { return ""; }
-  std::optional<std::string> ClassesRootDefault(const std::string&) override { return std::nullopt; }
-  bool FileExists(const std::string&) override { return false; }
-  bool IsFolder(const std::string&) override { return false; }
-  std::string ErrorText(uint32_t) override { return ""; }
-  bool DelayedMove(const std::string&, const std::optional<std::string>&) override { return false; }
-  bool Japanese() override { return false; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  OneFile fs(bytes);
-  NoSystem sys;
+  fuzz::OneFile fs(bytes);
+  fuzz::NoSystem sys;
   NullSurface surface;
   setup::PagePainter(surface, {0, 0, 640, 480}, {fs, sys, "C:\\pkg"}, items);
   (void)setup::SelectPage(items, 2);

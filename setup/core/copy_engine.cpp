@@ -1,6 +1,7 @@
 #include "core/copy_engine.h"
 
 #include <new>
+#include <unordered_set>
 
 #include "core/log_merge.h"
 #include "core/messages.h"
@@ -22,6 +23,24 @@ int MakeDirectoryLogged(Script& script, FileSystem& fs, const std::string& path,
 }
 
 namespace {
+
+// Files an earlier run of this installation copied: those of a stopped run
+// in the running script, and those of an earlier installation in the
+// script of the install folder, less the files those runs found there.
+std::unordered_set<std::string> EarlierCopies(const Script& script, FileSystem& fs,
+                                              const std::string& installFolder) {
+  std::unordered_set<std::string> out;
+  auto add = [&](const Script& s) {
+    std::unordered_set<std::string> replaced;
+    for (const std::string& file : s.ReadList(kReplacedFile)) replaced.insert(FoldCase(file));
+    for (const std::string& file : s.ReadList("CopiedFile"))
+      if (!replaced.count(FoldCase(file))) out.insert(FoldCase(file));
+  };
+  add(script);
+  const std::string installed = JoinPath(installFolder, "Setup.ini");
+  if (fs.FileExists(installed)) add(Script(fs, installed));
+  return out;
+}
 
 // 2 when either file cannot be read, else -1, 0, +1 as the source is older,
 // as old or newer than the destination.
@@ -73,9 +92,11 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
 
   auto target = [&](const CopyEntry& e) { return ExpandPath(sys_, e.path, installFolder, false); };
   auto source = [&](const CopyEntry& e) { return JoinPath(sourceFolder, e.path); };
+  ours_ = EarlierCopies(script_, fs_, installFolder);
 
   size_t askLength = 0;
   for (size_t j = 0; j < entries.size(); ++j) {
+    ui_.Progress(j, entries.size());
     CopyEntry e = ParseCopyEntry(entries[j]);
     if (e.skip) continue;
     if (StartsWithUnknownVariable(e.path)) {
@@ -83,6 +104,10 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
       continue;
     }
     std::string destination = target(e), from = source(e);
+    if (!IsWithin(from, sourceFolder) || !IsWithin(destination, PathAnchor(sys_, e.path, installFolder))) {
+      ReportOutside(e.path);
+      continue;
+    }
     int cmp = CompareTimes(fs_, from, destination);
     if (cmp <= 0 && e.keepNewer) continue;
     if (cmp <= 0 && !e.overwriteNewer) {
@@ -123,6 +148,7 @@ CopyResult CopyFileEngine::Run(const std::string& installFolder, const std::stri
     script_.Write("CopiedFile", std::to_string(logIndex_++), destination);
   }
   script_.WriteInt("CopiedFile", "Count", logIndex_ > 0 ? logIndex_ : 1);
+  if (replaced_ > 0) script_.WriteInt(kReplacedFile, "Count", replaced_);
   return CopyResult::Done;
 }
 
@@ -146,6 +172,11 @@ CopyResult CopyFileEngine::Stop() {
 
 bool CopyFileEngine::CopyOne(const CopyEntry& entry, const std::string& source,
                              const std::string& destination, State& state) {
+  // A file that was there before the installation is noted before it is
+  // replaced, so that no uninstall ever deletes it.
+  if (entry.log && !ours_.count(FoldCase(destination)) && fs_.FileExists(destination))
+    script_.Write(kReplacedFile, std::to_string(replaced_++), destination);
+  if (entry.log) ours_.insert(FoldCase(destination));
   Reserve(entry, destination);
   uint32_t error = fs_.CopyOver(source, destination);
   while (error != 0) {
@@ -218,6 +249,14 @@ void CopyFileEngine::GiveUp(const CopyEntry& entry, const std::string& source,
   fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
 }
 
+// A text with ".." that climbs out of the package or out of the folder it
+// names could read or replace any file of the system.
+void CopyFileEngine::ReportOutside(const std::string& text) {
+  ++failures_;
+  std::string record = text + "\r\n\r\n" + Text(Msg::PathOutside, sys_.Japanese()) + "\r\n----------------\r\n";
+  fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
+}
+
 // Taken as written, the path would name a folder "%name%" below whatever
 // folder is current, and a later uninstall would look for it elsewhere.
 void CopyFileEngine::ReportUnknownVariable(const std::string& text) {
@@ -226,30 +265,37 @@ void CopyFileEngine::ReportUnknownVariable(const std::string& text) {
   fs_.AppendFile(errorList_, fs_.Utf8ToAnsi(record));
 }
 
+void PlaceInstaller(const Script& script, FileSystem& fs, const std::string& selfProgram) {
+  if (script.ReadInt("Setup", "NoUninstall", 0) != 0) return;
+  const std::string program = JoinPath(script.ReadString("Root", "Named"), "Setup.exe");
+  // Started from the install folder (a re-setup), it is there already.
+  if (!IsWithin(program, selfProgram)) fs.CopyOver(selfProgram, program);
+}
+
 FinishResult FinishCopy(Script& script, FileSystem& fs, const std::string& selfProgram,
                         bool copiedAtRestart) {
   FinishResult result;
   const std::string named = script.ReadString("Root", "Named");
   const bool noUninstall = script.ReadInt("Setup", "NoUninstall", 0) != 0;
   const std::string program = JoinPath(named, "Setup.exe");
-  if (!noUninstall) fs.CopyOver(selfProgram, program);
+  PlaceInstaller(script, fs, selfProgram);
   if (copiedAtRestart) result.rebootInstance = program;
 
   const std::string scriptTarget = JoinPath(named, "Setup.ini");
   if (fs.FileExists(scriptTarget)) {
     Script installed(fs, scriptTarget);
     if (noUninstall) {
-      MergeLogList(script, installed, "MakedDirectory");
-      MergeLogList(script, installed, "CopiedFile");
+      for (const char* section : kLogSections) MergeLogList(script, installed, section);
       return result;
     }
-    MergeLogList(installed, script, "MakedDirectory");
-    MergeLogList(installed, script, "CopiedFile");
+    for (const char* section : kLogSections) MergeLogList(installed, script, section);
   } else if (noUninstall) {
     return result;
   }
   script.Flush();
-  script.SaveAs(scriptTarget);
+  // The package keeps its author's script: started again, it installs
+  // again instead of opening as the installation and uninstalling itself.
+  if (script.SaveAs(scriptTarget) && !IsWithin(script.Path(), scriptTarget)) script.RestoreOriginal();
   return result;
 }
 

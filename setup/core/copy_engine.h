@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 #include "core/script.h"
 
 namespace setup {
+
+// Destinations that were there before the installation replaced them; the
+// uninstall keeps them.
+inline constexpr char kReplacedFile[] = "ReplacedFile";
+// The uninstall log's lists, merged between an installation and the next.
+inline constexpr const char* kLogSections[] = {"MakedDirectory", "CopiedFile", kReplacedFile, "MadeRegistry"};
 
 // Answers of the copy-failure dialog, in the order of its result codes.
 enum class FailureAnswer { Retry = 0, RestartThis = 1, RestartAll = 2, GiveUp = 3, Stop = 4 };
@@ -27,6 +34,8 @@ class CopyUi {
   virtual void ShowFailureList(const std::string& title, const std::string& content) = 0;
   virtual void ShowError(const std::string& text, const std::string& caption) = 0;
   virtual void RepaintBackground() = 0;
+  // How far the first pass has come; called for every entry.
+  virtual void Progress(size_t /*done*/, size_t /*total*/) {}
 };
 
 // Creates path with its missing parents, logging each as [MakedDirectory] n,
@@ -62,6 +71,7 @@ class CopyFileEngine {
   void DropReservation();
   CopyResult Stop();
   void ReportUnknownVariable(const std::string& text);
+  void ReportOutside(const std::string& text);
 
   Script& script_;
   FileSystem& fs_;
@@ -74,7 +84,13 @@ class CopyFileEngine {
   bool copiedAtRestart_ = false;
   int logIndex_ = 0;
   int failures_ = 0;
+  int replaced_ = 0;
+  std::unordered_set<std::string> ours_;  // destinations earlier runs copied, in small letters
 };
+
+// Copies the running installer into the install folder (unless the script
+// asks for no uninstall).
+void PlaceInstaller(const Script& script, FileSystem& fs, const std::string& selfProgram);
 
 // Places the installer and its script in the install folder after an
 // installation. Returns the installed program to start as the restart

@@ -1,6 +1,10 @@
 #include "core/install_folder.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "core/messages.h"
+#include "core/paths.h"
 
 #include "core/text.h"
 
@@ -53,6 +57,32 @@ bool IsAbsoluteFolder(std::string_view folder) {
   if (folder.size() < 5 || folder.substr(0, 2) != "\\\\") return false;
   size_t share = folder.find('\\', 2);
   return share != std::string_view::npos && share > 2 && share + 1 < folder.size();
+}
+
+std::vector<std::string> SystemFolders(SystemInfo& sys, Desktop& desktop) {
+  std::vector<std::string> system = {sys.WindowsFolder(), sys.SystemFolder(), sys.DesktopFolder()};
+  if (auto pf = sys.ProgramFilesDir()) system.push_back(*pf);
+  for (const char* name : {"Programs", "Desktop", "Startup", "SendTo"})
+    if (auto f = desktop.ShellFolder(name)) system.push_back(*f);
+  return system;
+}
+
+bool ProtectedFolder(std::string_view folder, const std::vector<std::string>& systemFolders) {
+  auto resolved = ResolveDots(folder);
+  if (!resolved || LastComponent(*resolved).empty() || resolved->find('\\') == std::string::npos) return true;
+  // "\\server\share" names a whole share.
+  if (resolved->rfind("\\\\", 0) == 0 && std::count(resolved->begin(), resolved->end(), '\\') < 4) return true;
+  for (const std::string& s : systemFolders)
+    if (!s.empty() && IsWithin(s, *resolved)) return true;
+  return false;
+}
+
+std::optional<std::string> InstallFolderRefusal(std::string_view folder, bool hasRootName,
+                                                const std::vector<std::string>& systemFolders, bool japanese) {
+  if (!hasRootName) return Text(Msg::NoInstallRoot, japanese);
+  if (!IsAbsoluteFolder(folder)) return Text(Msg::FolderNotAbsolute, japanese);
+  if (ProtectedFolder(folder, systemFolders)) return Text(Msg::FolderProtected, japanese) + std::string(folder);
+  return std::nullopt;
 }
 
 std::string MakeUninstallString(std::string_view rootNamed, bool uninstallWord) {

@@ -60,6 +60,18 @@ Pair Lookup(Msg msg) {
               "Please give the full path of the folder to install to, starting with its drive."};
     case Msg::UnknownVariable:
       return {"パスの先頭の変数が分かりません．\r\n", "Unknown variable at the start of the path.\r\n"};
+    case Msg::PathOutside:
+      return {"パスがパッケージまたは指定のフォルダの外を指しています．\r\n",
+              "The path leads outside the package or the folder it names.\r\n"};
+    case Msg::NoInstallRoot:
+      return {"インストールの指示ファイルにインストール先（[Root] Name）がありません．\r\n\r\nインストールは行いません",
+              "The setup script names no folder to install to ([Root] Name).\r\n\r\nNothing is installed."};
+    case Msg::FolderProtected:
+      return {"ドライブやシステムのフォルダにはインストールできません．\r\n\r\n",
+              "Cannot install into a drive or a system folder.\r\n\r\n"};
+    case Msg::ReadmeMissing:
+      return {"使用許諾のファイルがありません．インストールは行いません．\r\n\r\n",
+              "The agreement file is missing. Nothing is installed.\r\n\r\n"};
     case Msg::StatusUnsetup: return {"システムの設定を削除しています．", "Unsetup system..."};
     case Msg::StatusDeleting: return {"ファイルを削除しています．", "Deleting files..."};
     case Msg::StatusUninstalled: return {"アンインストールは終了しました", "Uninstall completed."};

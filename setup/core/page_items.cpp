@@ -372,6 +372,13 @@ bool ReadmeAvailable(FileSystem& fs, SystemInfo& sys, const Script& script, int 
   return SelectPage(ReadmeItems(script), pageId).has_value();
 }
 
+std::optional<std::string> MissingAgreement(FileSystem& fs, SystemInfo& sys, const Script& script, int pageId) {
+  if (script.ReadInt("Go", "Agree", 0) == 0 || ReadmeAvailable(fs, sys, script, pageId)) return std::nullopt;
+  std::string file = script.ReadString("Readme", "File");
+  if (file.empty()) return std::string("[Readme] File");
+  return IsPaintedReadme(file) ? file : ReadmePath(sys, script);
+}
+
 std::string PageFileText(FileSystem& fs, const std::string& bytes) {
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 && IsValidUtf8(std::string_view(bytes).substr(3)))
     return bytes.substr(3);

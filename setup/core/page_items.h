@@ -105,6 +105,9 @@ bool IsPaintedReadme(std::string_view file);
 // Path of the plain readme file: expanded against [Root] Named when recorded.
 std::string ReadmePath(SystemInfo& sys, const Script& script);
 bool ReadmeAvailable(FileSystem& fs, SystemInfo& sys, const Script& script, int pageId);
+// With [Go] Agree the readme is an agreement that must be shown: the file it
+// names when that cannot be, else nullopt.
+std::optional<std::string> MissingAgreement(FileSystem& fs, SystemInfo& sys, const Script& script, int pageId);
 
 // Text of a text file for showing: UTF-8 with a byte-order mark, else the
 // system code page.

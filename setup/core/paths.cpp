@@ -1,6 +1,7 @@
 #include "core/paths.h"
 
 #include <cctype>
+#include <vector>
 
 #include "core/text.h"
 
@@ -80,6 +81,68 @@ std::string ExpandVariables(SystemInfo& sys, std::string_view text,
     i = close + 1;
   }
   return out;
+}
+
+std::optional<std::string> ResolveDots(std::string_view path) {
+  std::string p(path);
+  for (char& ch : p)
+    if (ch == '/') ch = '\\';
+  // The fixed head: "C:\" or "\\server\share\"; what follows may be resolved.
+  size_t head = 0;
+  if (p.size() >= 2 && p[1] == ':') {
+    head = p.size() > 2 && p[2] == '\\' ? 3 : 2;
+  } else if (p.rfind("\\\\", 0) == 0) {
+    size_t share = p.find('\\', 2);
+    size_t end = share == std::string::npos ? std::string::npos : p.find('\\', share + 1);
+    head = end == std::string::npos ? p.size() : end + 1;
+    // A server or share named by dots, or missing, names no share at all.
+    const std::string server = p.substr(2, share == std::string::npos ? std::string::npos : share - 2);
+    const std::string name = share == std::string::npos ? std::string() : p.substr(share + 1, head - share - 1);
+    for (std::string part : {server, name}) {
+      if (!part.empty() && part.back() == '\\') part.pop_back();
+      if (part.empty() || part == "." || part == "..") return std::nullopt;
+    }
+  }
+  std::vector<std::string> parts;
+  size_t start = head;
+  while (start <= p.size()) {
+    size_t end = p.find('\\', start);
+    if (end == std::string::npos) end = p.size();
+    std::string part = p.substr(start, end - start);
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out = p.substr(0, head);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += parts[i];
+  }
+  return out;
+}
+
+bool IsWithin(std::string_view path, std::string_view folder) {
+  auto p = ResolveDots(path), f = ResolveDots(folder);
+  if (!p || !f || f->empty()) return false;
+  if (EqualsNoCase(*p, *f)) return true;
+  std::string inside = f->back() == '\\' ? *f : *f + "\\";
+  return StartsWithNoCase(*p, inside);
+}
+
+std::string PathAnchor(SystemInfo& sys, std::string_view text, std::string_view base) {
+  for (std::string_view prefix : {"%system%", "%desktop%", "%windows%", "%windrive%", "%programs%"})
+    if (StartsWithNoCase(text, prefix)) return ExpandPath(sys, prefix, base, false);
+  if (StartsWithNoCase(text, "%$")) return ExpandPath(sys, text.substr(0, 4), base, false);
+  if (!text.empty() && text[0] == '!') {
+    std::string_view rest = text.substr(1);
+    if (rest.size() >= 2 && rest[1] == ':') return std::string(rest.substr(0, 2)) + "\\";
+    return std::string(rest.substr(0, rest.rfind("\\\\", 0) == 0 ? rest.find('\\', rest.find('\\', 2) + 1) : 0));
+  }
+  return std::string(base);
 }
 
 bool StartsWithUnknownVariable(std::string_view text) {

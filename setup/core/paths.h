@@ -24,6 +24,18 @@ std::string ExpandVariables(SystemInfo& sys, std::string_view text,
 // such a path would be taken literally, relative to the current folder.
 bool StartsWithUnknownVariable(std::string_view text);
 
+// The path with "." and ".." components taken out, as the system reads it;
+// nullopt when ".." climbs above the drive or share.
+std::optional<std::string> ResolveDots(std::string_view path);
+// The path is the folder or lies inside it, once both are resolved; names
+// compare without case.
+bool IsWithin(std::string_view path, std::string_view folder);
+
+// The folder a copy destination stays in: the folder its prefix names
+// (%system%, %windows%, the drive form ...), the drive of a verbatim path,
+// or base for a plain or %root% text.
+std::string PathAnchor(SystemInfo& sys, std::string_view text, std::string_view base);
+
 // The program that opens the file named by text in base; may be "" (callers
 // then use the text as written).
 std::string FindProgramFor(SystemInfo& sys, std::string_view text, std::string_view base);

@@ -58,63 +58,78 @@ ProfileText::ProfileText(std::string_view text) {
   }
 }
 
-size_t ProfileText::FindSection(std::string_view section) const {
+void ProfileText::BuildIndex() const {
+  index_.clear();
+  Section* current = nullptr;
+  std::string_view k, v;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    auto name = HeaderName(lines_[i]);
-    if (name && EqualsNoCase(*name, section)) return i;
+    if (auto name = HeaderName(lines_[i])) {
+      auto [it, first] = index_.try_emplace(FoldCase(*name), Section{i, i, {}});
+      current = first ? &it->second : nullptr;  // a later section of the same name is not read
+      continue;
+    }
+    if (!current) continue;
+    if (!TrimView(lines_[i]).empty()) current->last = i;
+    if (SplitEntry(lines_[i], &k, &v)) current->keys.try_emplace(FoldCase(k), i);
   }
-  return kNone;
+  indexed_ = true;
 }
 
-size_t ProfileText::FindKey(size_t header, std::string_view key) const {
-  std::string_view k, v;
-  for (size_t i = header + 1; i < lines_.size(); ++i) {
-    if (HeaderName(lines_[i])) return kNone;
-    if (SplitEntry(lines_[i], &k, &v) && EqualsNoCase(k, key)) return i;
-  }
-  return kNone;
+const ProfileText::Section* ProfileText::FindSection(std::string_view section) const {
+  if (!indexed_) BuildIndex();
+  auto it = index_.find(FoldCase(section));
+  return it == index_.end() ? nullptr : &it->second;
 }
 
 std::optional<std::string> ProfileText::Get(std::string_view section, std::string_view key) const {
-  size_t header = FindSection(section);
-  if (header == kNone) return std::nullopt;
-  size_t line = FindKey(header, key);
-  if (line == kNone) return std::nullopt;
+  const Section* s = FindSection(section);
+  if (!s) return std::nullopt;
+  auto line = s->keys.find(FoldCase(key));
+  if (line == s->keys.end()) return std::nullopt;
   std::string_view k, v;
-  SplitEntry(lines_[line], &k, &v);
+  SplitEntry(lines_[line->second], &k, &v);
   return std::string(Unquote(v));
 }
 
 ProfileText::Change ProfileText::Set(std::string_view section, std::string_view key,
                                      std::string_view value) {
   std::string entry = std::string(key) + "=" + std::string(value);
-  size_t header = FindSection(section);
-  if (header == kNone) {
+  const Section* found = FindSection(section);
+  if (!found) {
     auto head = Insert(lines_.size(), "[" + std::string(section) + "]");
     auto body = Insert(lines_.size(), entry);
+    Section added{lines_.size() - 2, lines_.size() - 1, {}};
+    added.keys.emplace(FoldCase(key), lines_.size() - 1);
+    index_.emplace(FoldCase(section), std::move(added));
     return {true, *head + *body};
   }
-  size_t line = FindKey(header, key);
-  if (line != kNone) {
+  auto line = found->keys.find(FoldCase(key));
+  if (line != found->keys.end()) {
     std::string_view k, v;
-    SplitEntry(lines_[line], &k, &v);
+    SplitEntry(lines_[line->second], &k, &v);
     if (Unquote(v) == value) return {};
-    lines_[line] = std::string(k) + "=" + std::string(value);  // keeps the author's spelling of the key
+    lines_[line->second] = std::string(k) + "=" + std::string(value);  // keeps the author's spelling of the key
     return {true, std::nullopt};
   }
   // New keys go after the last non-blank line of the section.
-  size_t last = header;
-  for (size_t i = header + 1; i < lines_.size() && !HeaderName(lines_[i]); ++i)
-    if (!TrimView(lines_[i]).empty()) last = i;
-  return {true, Insert(last + 1, entry)};
+  const size_t at = found->last + 1;
+  const std::string sectionName = FoldCase(section);
+  auto added = Insert(at, entry);
+  Section& s = index_.at(sectionName);
+  s.keys.emplace(FoldCase(key), at);
+  s.last = at;
+  return {true, added};
 }
 
 bool ProfileText::Remove(std::string_view section, std::string_view key) {
-  size_t header = FindSection(section);
-  size_t line = header == kNone ? kNone : FindKey(header, key);
-  if (line == kNone) return false;
-  lines_.erase(lines_.begin() + static_cast<long>(line));
-  ends_.erase(ends_.begin() + static_cast<long>(line));
+  const Section* s = FindSection(section);
+  if (!s) return false;
+  auto line = s->keys.find(FoldCase(key));
+  if (line == s->keys.end()) return false;
+  const size_t at = line->second;
+  lines_.erase(lines_.begin() + static_cast<long>(at));
+  ends_.erase(ends_.begin() + static_cast<long>(at));
+  indexed_ = false;
   return true;
 }
 
@@ -129,8 +144,18 @@ std::optional<std::string> ProfileText::Insert(size_t at, std::string line) {
   added += line + "\r\n";
   lines_.insert(lines_.begin() + static_cast<long>(at), std::move(line));
   ends_.insert(ends_.begin() + static_cast<long>(at), "\r\n");
-  if (!atEnd) return std::nullopt;
-  return added;
+  if (atEnd) return added;
+  // What follows moves down one line; the sections after it are few and
+  // short next to a long log being written at the end.
+  if (indexed_)
+    for (auto& [name, s] : index_) {
+      if (s.last < at) continue;
+      if (s.header >= at) ++s.header;
+      ++s.last;
+      for (auto& [k, i] : s.keys)
+        if (i >= at) ++i;
+    }
+  return std::nullopt;
 }
 
 std::string ProfileText::Text() const {

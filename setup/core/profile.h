@@ -2,11 +2,14 @@
 // names compare case-insensitively, values come back trimmed and without one
 // enclosing pair of quotes, the first section and key of a name win, and
 // writes keep every other line of the file as it was, line ends included.
+// Sections and keys are indexed once, so a look-up or a write costs the
+// same in a script of a million lines as in one of ten.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace setup {
@@ -35,17 +38,23 @@ class ProfileText {
   std::string Text() const;
 
  private:
-  // Index of the section header line, or npos.
-  size_t FindSection(std::string_view section) const;
-  // Index of the key's line inside the section starting after header, or npos.
-  size_t FindKey(size_t header, std::string_view key) const;
-
-  // Adds a line with a CR LF end before position at; returns the text added
-  // when it went to the end.
+  // The first section of a name: its header line, its last non-blank line
+  // and the first line of each key, by folded names.
+  struct Section {
+    size_t header = 0;
+    size_t last = 0;
+    std::unordered_map<std::string, size_t> keys;
+  };
+  const Section* FindSection(std::string_view section) const;
+  void BuildIndex() const;
+  // Adds a line with a CR LF end before position at, moving the index of
+  // what follows; returns the text added when it went to the end.
   std::optional<std::string> Insert(size_t at, std::string line);
 
   std::vector<std::string> lines_;
   std::vector<std::string> ends_;  // "\r\n", "\n", or "" for a last line without one
+  mutable std::unordered_map<std::string, Section> index_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace setup

@@ -46,8 +46,56 @@ class Registry {
   virtual std::optional<std::string> ReadString(RegRoot root, const std::string& path,
                                                 const std::string& name) = 0;
   virtual bool DeleteValue(RegRoot root, const std::string& path, const std::string& name) = 0;
+  // A value of any type is there.
+  virtual bool HasValue(RegRoot root, const std::string& path, const std::string& name) = 0;
   // Deletes a key that has no sub-keys; false otherwise.
   virtual bool DeleteKey(RegRoot root, const std::string& path) = 0;
+};
+
+// The full name of the root, as the script writes it.
+std::string RootName(RegRoot root);
+
+// Keys other programs and the system keep their own keys in: the roots, the
+// top-level keys, Software\Classes, Software\Microsoft and the like. They
+// are never recorded as made and never deleted, whatever a script says.
+bool SharedKey(RegRoot root, std::string_view path);
+
+// What the installation made in the registry, recorded in the script's
+// [MadeRegistry] list as it is made: keys that were missing (the outermost
+// one of a path) and values that were missing in keys that were there. The
+// uninstall takes back these and nothing else, so a key or value that was
+// there before the installation stays.
+class RegistryLog {
+ public:
+  // Reads the list; a log made with a const script records nothing.
+  explicit RegistryLog(const Script& script);
+  explicit RegistryLog(Script& script);
+
+  // Creates the key and its missing parents; records the outermost one that
+  // was missing and is not shared. False when a key cannot be created.
+  bool CreateKey(Registry& reg, RegRoot root, const std::string& path);
+  // Call before writing a value: records it when it is missing from a key
+  // the installation did not make.
+  void NoteValue(Registry& reg, RegRoot root, const std::string& key, const std::string& name);
+
+  // The key, or a key above it, was made by the installation.
+  bool MadeKey(RegRoot root, std::string_view path) const;
+  bool MadeValue(RegRoot root, std::string_view key, std::string_view name) const;
+
+  // Deletes what the installation made at or below the key: the whole key
+  // when it made it, else the keys and values it made inside. True when
+  // nothing made there is left.
+  bool TakeBack(Registry& reg, RegRoot root, const std::string& path) const;
+
+ private:
+  struct Entry {
+    RegRoot root;
+    std::string key;
+    std::optional<std::string> value;
+  };
+  void Record(Entry entry);
+  Script* script_ = nullptr;
+  std::vector<Entry> entries_;
 };
 
 // One [Reg] Make line taken apart.
@@ -76,18 +124,24 @@ std::string HexBytes(std::string_view text);
 // \n \r \t and \\ replaced; other backslashes stay.
 std::string ReplaceEscapes(std::string_view text);
 
-// Carries out one Make line; rootNamed is the base of plain data.
-void WriteRegistryLine(Registry& reg, FileSystem& fs, SystemInfo& sys, std::string_view line,
-                       const std::string& rootNamed);
-// Removes the key or value the line names, then every ancestor left empty.
-void EraseRegistryLine(Registry& reg, std::string_view line);
-// [Reg] Make0, Make1 ... or Erase0 ... up to the first missing line.
-void RunRegistryLines(Registry& reg, FileSystem& fs, SystemInfo& sys, const Script& script,
-                      std::string_view stage);
+// Carries out one Make line, recording what it makes; rootNamed is the base
+// of plain data.
+void WriteRegistryLine(Registry& reg, RegistryLog& log, FileSystem& fs, SystemInfo& sys,
+                       std::string_view line, const std::string& rootNamed);
+// Removes the key or value the line names as far as the installation made
+// it, then every made ancestor left empty. False when the key or value the
+// line names is still there afterwards (it was not the installation's).
+bool EraseRegistryLine(Registry& reg, const RegistryLog& log, std::string_view line);
+// [Reg] Make0, Make1 ... up to the first missing line.
+void MakeRegistryLines(Registry& reg, FileSystem& fs, SystemInfo& sys, Script& script);
+// [Reg] Erase0, Erase1 ...; returns the lines whose key or value stayed.
+std::vector<std::string> EraseRegistryLines(Registry& reg, const Script& script);
 
 // Keys along the path are created; the last component (empty after a
-// trailing backslash) names the string value that receives the text.
-void SetValueAlongPath(Registry& reg, RegRoot root, std::string_view path, const std::string& text);
+// trailing backslash) names the string value that receives the text. With a
+// log, what was missing is recorded.
+void SetValueAlongPath(Registry& reg, RegRoot root, std::string_view path, const std::string& text,
+                       RegistryLog* log = nullptr);
 // "key\sub\" or "key\": the default value of the deepest key, then the keys
 // from the deepest up, each only while the previous deletion worked and the
 // key has no sub-keys. True when the whole chain went.

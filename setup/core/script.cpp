@@ -72,6 +72,7 @@ std::string EncodeScript(FileSystem& fs, ScriptEncoding encoding, const std::str
 Script::Script(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
   auto bytes = fs_.ReadFile(path_);
   if (!bytes) return;
+  original_ = *bytes;
   DecodedScript decoded = DecodeScript(fs_, *bytes);
   encoding_ = decoded.encoding;
   decoded_ = decoded.text.has_value();
@@ -116,7 +117,7 @@ std::vector<std::string> Script::ReadList(std::string_view section, std::string_
 
 void Script::Write(std::string_view section, std::string_view key, std::string_view value) {
   ProfileText::Change change = text_.Set(section, key, value);
-  if (!change.changed) return;
+  if (!change.changed || detached_) return;
   // A line added at the end reaches the file by appending: the per-entry
   // cost of a long log then does not grow with the log.
   if (change.appended && onDisk_ && !dirty_ && decoded_ &&
@@ -127,7 +128,7 @@ void Script::Write(std::string_view section, std::string_view key, std::string_v
 }
 
 void Script::Remove(std::string_view section, std::string_view key) {
-  if (!text_.Remove(section, key)) return;
+  if (!text_.Remove(section, key) || detached_) return;
   dirty_ = true;
   Flush();
 }
@@ -136,8 +137,14 @@ void Script::WriteInt(std::string_view section, std::string_view key, int value)
   Write(section, key, std::to_string(value));
 }
 
+bool Script::RestoreOriginal() {
+  if (!original_ || !fs_.WriteFile(path_, *original_)) return false;
+  detached_ = true;
+  return true;
+}
+
 void Script::Flush() {
-  if (!dirty_ || !SaveAs(path_)) return;
+  if (!dirty_ || detached_ || !SaveAs(path_)) return;
   dirty_ = false;
   onDisk_ = true;
 }

@@ -68,6 +68,9 @@ class Script {
   void Flush();
   // Writes the whole script to another file; false on failure.
   bool SaveAs(const std::string& path) const;
+  // Gives the file back the bytes it had when the script was read; later
+  // writes stay in memory. False when there were none or the write failed.
+  bool RestoreOriginal();
 
  private:
   FileSystem& fs_;
@@ -77,6 +80,8 @@ class Script {
   bool decoded_ = true;
   bool dirty_ = false;
   bool onDisk_ = false;  // the file holds exactly the text, so lines can be appended
+  std::optional<std::string> original_;
+  bool detached_ = false;  // the file went back to its original bytes
 };
 
 }  // namespace setup

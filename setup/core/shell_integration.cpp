@@ -68,6 +68,19 @@ std::string ExpandProgram(SystemInfo& sys, const std::string& text, const std::s
   return expanded.empty() ? text : expanded;
 }
 
+// A plain relative text names a file of the installation. The program
+// look-up is asked only when no such file is there, and an answer that is no
+// existing file is not taken: the shell would resolve it against the
+// installer's current folder, the package.
+std::string ShortcutFile(SystemInfo& sys, const std::string& text, const std::string& base) {
+  if (text.empty() || text[0] == '%' || text[0] == '!') return ExpandProgram(sys, text, base);
+  const std::string inside = JoinPath(base, text);
+  if (sys.FileExists(inside)) return inside;
+  std::string found = FindProgramFor(sys, text, base);
+  if (!found.empty() && found.find('\\') != std::string::npos && sys.FileExists(found)) return found;
+  return inside;
+}
+
 WindowState ShowState(int show) {
   switch (show) {
     case 1: return WindowState::Maximised;
@@ -82,8 +95,8 @@ Shortcut ShortcutFrom(ShellContext& c, const std::string& section, const std::st
   link.file = file;
   link.show = ShowState(c.script.ReadInt(section, "Show", 0));
   link.arguments = c.script.ReadString(section, "Arg");
-  link.target = ExpandProgram(c.sys, c.script.ReadString(section, "Path"), named);
-  link.iconFile = ExpandProgram(c.sys, c.script.ReadString(section, "Icon"), named);
+  link.target = ShortcutFile(c.sys, c.script.ReadString(section, "Path"), named);
+  link.iconFile = ShortcutFile(c.sys, c.script.ReadString(section, "Icon"), named);
   link.iconIndex = c.script.ReadInt(section, "IconNo", 0);
   if (!c.script.Has(section, "Work")) {
     link.workingFolder = named;
@@ -183,6 +196,15 @@ void RemoveMenuEntries(ShellContext& c) {
 
 void RemoveEarlierMenu(ShellContext& c, const Script& earlier) { RemoveMenuShortcuts(c, earlier, false); }
 
+void RemoveRenamedMenu(ShellContext& c, const Script& earlier) {
+  auto programs = c.desktop.ShellFolder("Programs");
+  const std::string before = MenuFolder(earlier, programs);
+  std::string now = c.script.ReadString("Menu", "Change");
+  if (now.empty()) now = MenuFolder(c.script, programs);
+  if (before.empty() || EqualsNoCase(before, now)) return;
+  RemoveMenuShortcuts(c, earlier, true);
+}
+
 void MakeSendTo(ShellContext& c) {
   auto sendTo = c.desktop.ShellFolder("SendTo");
   if (!sendTo || !CreateFolderTree(c.fs, *sendTo)) return;
@@ -260,38 +282,47 @@ void Associate(ShellContext& c, int n, bool make) {
   if (kind.empty()) return;
 
   const std::string named = c.script.ReadString("Root", "Named");
+  RegistryLog log(c.script);
+  // A class that was there before the installation is shared with whoever
+  // made it: only what is missing is added, and only that is taken back.
+  const bool ownClass = !reg.KeyExists(kRoot, kind) || log.MadeKey(kRoot, kind);
+  auto set = [&](const std::string& path, const std::string& text) {
+    size_t last = path.rfind('\\');
+    if (!ownClass && reg.HasValue(kRoot, path.substr(0, last), path.substr(last + 1))) return;
+    SetValueAlongPath(reg, kRoot, path, text, &log);
+  };
   if (!shared) {
     if (make) {
       RecordMade(c.script, "Ext");
-      SetValueAlongPath(reg, kRoot, ext + "\\", kind);
-      SetValueAlongPath(reg, kRoot, kind + "\\", kind);
+      SetValueAlongPath(reg, kRoot, ext + "\\", kind, &log);
+      set(kind + "\\", kind);
       if (!icon.empty()) {
         std::string location = ExpandProgram(c.sys, icon, named);
         if (!iconNo.empty()) location += "," + iconNo;
-        SetValueAlongPath(reg, kRoot, kind + "\\DefaultIcon\\", location);
+        set(kind + "\\DefaultIcon\\", location);
       }
     } else {
       RecordRemoved(c.script, "Ext");
       if (auto old = reg.ReadString(kRoot, ext, "Old Name")) {
         reg.SetString(kRoot, ext, "", *old);
         reg.DeleteValue(kRoot, ext, "Old Name");
-      } else {
+      } else if (log.MadeValue(kRoot, ext, "")) {
         reg.DeleteValue(kRoot, ext, "");
         auto counts = reg.CountKey(kRoot, ext);
-        if (counts && counts->subKeys == 0) reg.DeleteKey(kRoot, ext);
+        if (log.MadeKey(kRoot, ext) && counts && counts->subKeys == 0) reg.DeleteKey(kRoot, ext);
       }
-      if (!icon.empty()) DeleteValueChain(reg, kRoot, kind + "\\DefaultIcon\\");
     }
   }
-  if (verb.empty()) return;
-  if (make) {
-    std::string command = c.script.ReadString(section, "Command");
-    if (!command.empty())
-      SetValueAlongPath(reg, kRoot, kind + "\\shell\\" + verb + "\\command\\",
-                        AssociationCommand(c.sys, command, named));
-  } else {
-    DeleteKeyTree(reg, kRoot, shared ? kind + "\\shell\\" + verb : kind);
+  const std::string verbKey = kind + "\\shell\\" + verb;
+  if (!make) {
+    if (shared && !verb.empty()) log.TakeBack(reg, kRoot, verbKey);
+    if (!shared) log.TakeBack(reg, kRoot, kind);
+    return;
   }
+  std::string command = c.script.ReadString(section, "Command");
+  // An existing verb of a shared class keeps its command.
+  if (!verb.empty() && !command.empty() && (ownClass || !reg.KeyExists(kRoot, verbKey)))
+    SetValueAlongPath(reg, kRoot, verbKey + "\\command\\", AssociationCommand(c.sys, command, named), &log);
 }
 
 void Associations(ShellContext& c, bool make) {

@@ -39,6 +39,9 @@ void MakeMenuEntries(ShellContext& c);
 void RemoveMenuEntries(ShellContext& c);
 // Deletes the menu shortcuts recorded in another script (an earlier installation).
 void RemoveEarlierMenu(ShellContext& c, const Script& earlier);
+// When the earlier script's menu group is not the one this script makes,
+// deletes its shortcuts and sub-folders and the group when empty.
+void RemoveRenamedMenu(ShellContext& c, const Script& earlier);
 void MakeSendTo(ShellContext& c);
 void RemoveSendTo(ShellContext& c);
 // section: "Desktop" or "Startup".

@@ -10,6 +10,9 @@ namespace setup {
 // ASCII case folding: the names the script and the installer compare are ASCII.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// The text with ASCII capitals made small: the key under which names that
+// compare without case are kept.
+std::string FoldCase(std::string_view text);
 // Position of the first case-insensitive occurrence of needle, or npos.
 size_t FindNoCase(std::string_view text, std::string_view needle);
 

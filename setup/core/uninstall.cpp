@@ -1,5 +1,8 @@
 #include "core/uninstall.h"
 
+#include <algorithm>
+
+#include "core/copy_engine.h"
 #include "core/copy_entry.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -33,21 +36,9 @@ std::string Normal(std::string_view path) {
   return out;
 }
 
-// "a\.\b" or "a\..\b" could name anything; such a path is never inside a folder.
-bool HasDotComponent(std::string_view path) {
-  std::string p = "\\" + Normal(path) + "\\";
-  return p.find("\\.\\") != std::string::npos || p.find("\\..\\") != std::string::npos;
-}
-
+// Strictly inside: the folder itself is not.
 bool Inside(std::string_view file, std::string_view folder) {
-  std::string f = Normal(folder);
-  if (f.empty()) return false;
-  if (f.back() != '\\') f += '\\';
-  return StartsWithNoCase(Normal(file), f) && !HasDotComponent(file);
-}
-
-bool SameOrInside(std::string_view path, std::string_view folder) {
-  return EqualsNoCase(Normal(path), Normal(folder)) || Inside(path, folder);
+  return IsWithin(file, folder) && !IsWithin(folder, file);
 }
 
 std::vector<std::string> Logged(const Script& script, std::string_view section, int from) {
@@ -60,13 +51,13 @@ std::vector<std::string> Logged(const Script& script, std::string_view section, 
   return out;
 }
 
-std::vector<std::string> DelMatches(UninstallContext& c) {
+std::vector<std::string> DelMatches(UninstallContext& c, const RemovalScope& scope) {
   std::string base = c.script.ReadString("Root", "Named");
   std::vector<std::string> out;
   for (const std::string& pattern : c.script.ReadList("Del")) {
     if (Trim(pattern).empty()) continue;
     for (std::string& file : MatchingFiles(c.desktop, ExpandPath(c.sys, pattern, base, false)))
-      out.push_back(std::move(file));
+      if (scope.AllowsPattern(file)) out.push_back(std::move(file));
   }
   return out;
 }
@@ -76,48 +67,57 @@ std::string InstallFolderOf(const Script& script) {
   return named.empty() ? script.ReadString("MakedDirectory", "0") : named;
 }
 
-// Besides dot names, only the uninstaller and its script may remain: the
-// installer removes those itself.
-bool HoldsOthers(Desktop& desktop, const std::string& folder) {
+// Besides dot names, a folder on the way to the installer may hold only the
+// next folder of that way, and the installer's folder only the uninstaller
+// and its script: the batch file removes those.
+bool HoldsOthers(Desktop& desktop, const std::string& folder, const std::string& installerFolder,
+                 const std::string& installFolder) {
   auto entries = desktop.ListFolder(folder);
   if (!entries) return false;
+  const bool own = IsWithin(folder, installerFolder) || IsWithin(folder, installFolder);
   for (const FolderEntry& e : *entries) {
     if (!e.name.empty() && e.name[0] == '.') continue;
-    if (!e.folder && (EqualsNoCase(e.name, "setup.exe") || EqualsNoCase(e.name, "setup.ini"))) continue;
+    if (own && !e.folder && (EqualsNoCase(e.name, "setup.exe") || EqualsNoCase(e.name, "setup.ini"))) continue;
+    if (e.folder && IsWithin(installerFolder, JoinPath(folder, e.name))) continue;
     return true;
   }
   return false;
 }
 
+// The folder is the installer's or lies above it.
+bool OnTheWay(const std::string& folder, const std::string& installerFolder) {
+  return IsWithin(installerFolder, folder);
+}
+
 }  // namespace
 
-void RemoveProductKeys(Registry& reg, const Script& script) {
+std::vector<std::string> RemoveProductKeys(Registry& reg, const Script& script) {
+  std::vector<std::string> refused;
   std::string name = script.ReadString("Root", "Name");
-  if (name.empty()) return;
+  if (name.empty()) return refused;
   if (PlainKeyPath(name)) DeleteKeyTree(reg, RegRoot::LocalMachine, std::string(kUninstallKey) + "\\" + name);
   std::string company = script.ReadString("Registry", "Company");
-  if (company.empty() || !PlainKeyPath(company)) return;
+  if (company.empty() || !PlainKeyPath(company)) return refused;
   std::string product = script.ReadString("Registry", "Name");
-  if (!product.empty() && !PlainKeyPath(product)) return;
+  if (!product.empty() && !PlainKeyPath(product)) return refused;
   const std::string companyKey = "SOFTWARE\\" + company;
   const std::string item = product.empty() ? companyKey : companyKey + "\\" + product;
   for (RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
+    // The settings key is the program's own; a name that lands on a key
+    // others share (Classes, Microsoft ...) or on a file class is refused.
+    if (SharedKey(root, item) || SharedKey(root, companyKey)) {
+      if (reg.KeyExists(root, item)) refused.push_back(RootName(root) + "\\" + item);
+      continue;
+    }
     DeleteKeyTree(reg, root, item);
     DeleteKeyIfEmpty(reg, root, companyKey);
   }
+  return refused;
 }
 
-RemovalScope::RemovalScope(UninstallContext& c) {
-  std::vector<std::string> system = {c.sys.WindowsFolder(), c.sys.SystemFolder(), c.sys.DesktopFolder()};
-  if (auto pf = c.sys.ProgramFilesDir()) system.push_back(*pf);
-  for (const char* name : {"Programs", "Desktop", "Startup", "SendTo"})
-    if (auto f = c.desktop.ShellFolder(name)) system.push_back(*f);
+RemovalScope::RemovalScope(UninstallContext& c) : system_(SystemFolders(c.sys, c.desktop)) {
   auto add = [&](const std::string& folder) {
-    std::string f = Normal(folder);
-    if (LastComponent(f).empty() || HasDotComponent(f) || f.find('\\') == std::string::npos) return;
-    for (const std::string& s : system)
-      if (!s.empty() && SameOrInside(s, f)) return;
-    folders_.push_back(f);
+    if (!ProtectedFolder(folder, system_)) folders_.push_back(Normal(folder));
   };
   const std::string installFolder = InstallFolderOf(c.script);
   add(installFolder);
@@ -127,15 +127,33 @@ RemovalScope::RemovalScope(UninstallContext& c) {
   for (const std::string& text : c.script.ReadList("CopyFile")) {
     CopyEntry entry = ParseCopyEntry(text);
     if (!entry.skip && !entry.path.empty())
-      destinations_.push_back(Normal(ExpandPath(c.sys, entry.path, installFolder, false)));
+      destinations_.insert(Key(ExpandPath(c.sys, entry.path, installFolder, false)));
   }
   std::string self = c.script.ReadString("CopyFile", "Self");
-  if (!self.empty()) destinations_.push_back(JoinPath(installFolder, FileNameOf(self)));
+  if (!self.empty()) destinations_.insert(Key(JoinPath(installFolder, FileNameOf(self))));
+  for (const std::string& file : Logged(c.script, kReplacedFile, 0)) replaced_.insert(Key(file));
+  for (const std::string& file : {c.program, c.script.Path()})
+    if (!file.empty()) running_.insert(Key(file));
 }
 
+std::string RemovalScope::Key(const std::string& path) {
+  // A path that does not resolve matches nothing but itself.
+  return FoldCase(ResolveDots(path).value_or("?" + path));
+}
+
+bool RemovalScope::Replaced(const std::string& file) const { return replaced_.count(Key(file)) != 0; }
+
 bool RemovalScope::Allows(const std::string& file) const {
-  for (const std::string& d : destinations_)
-    if (EqualsNoCase(Normal(file), d)) return true;
+  if (Replaced(file)) return false;
+  if (destinations_.count(Key(file))) return true;
+  for (const std::string& f : folders_)
+    if (Inside(file, f)) return true;
+  return false;
+}
+
+bool RemovalScope::AllowsPattern(const std::string& file) const {
+  if (running_.count(Key(file))) return false;
+  if (Replaced(file)) return false;
   for (const std::string& f : folders_)
     if (Inside(file, f)) return true;
   return false;
@@ -193,15 +211,20 @@ void DeleteInstalledFiles(UninstallContext& c, const RemovalScope& scope) {
     if (force) c.fs.SetNormalAttributes(file);
     c.desktop.RecycleFile(file);
   };
-  for (const std::string& file : DelMatches(c)) erase(file);
+  for (const std::string& file : DelMatches(c, scope)) erase(file);
   std::vector<std::string> copied = Logged(c.script, "CopiedFile", 0);
   for (auto it = copied.rbegin(); it != copied.rend(); ++it)
     if (scope.Allows(*it) && c.fs.FileExists(*it)) erase(*it);
   std::string base = c.script.ReadString("Root", "Named");
-  for (const std::string& folder : c.script.ReadList("DirRemove", "", 1))
-    if (!Trim(folder).empty()) c.fs.RemoveFolder(ExpandPath(c.sys, folder, base, false));
-  std::vector<std::string> made = Logged(c.script, "MakedDirectory", 1);
-  for (auto it = made.rbegin(); it != made.rend(); ++it) c.fs.RemoveFolder(*it);
+  for (const std::string& folder : c.script.ReadList("DirRemove", "", 1)) {
+    if (Trim(folder).empty()) continue;
+    std::string path = ExpandPath(c.sys, folder, base, false);
+    if (!scope.Protected(path)) c.fs.RemoveFolder(path);
+  }
+  const std::string installerFolder = ParentOf(c.program);
+  std::vector<std::string> made = Logged(c.script, "MakedDirectory", 0);
+  for (auto it = made.rbegin(); it != made.rend(); ++it)
+    if (!OnTheWay(*it, installerFolder) && !scope.Protected(*it)) c.fs.RemoveFolder(*it);
 }
 
 size_t Leftovers::Length() const {
@@ -213,7 +236,11 @@ size_t Leftovers::Length() const {
 
 Leftovers FindLeftovers(UninstallContext& c, const RemovalScope& scope) {
   Leftovers left;
-  for (const std::string& file : DelMatches(c))
+  // Never scheduled for the next start: a drive or a system folder.
+  auto folderLeft = [&](const std::string& folder) {
+    (scope.Protected(folder) ? left.outside : left.removable).push_back(folder);
+  };
+  for (const std::string& file : DelMatches(c, scope))
     if (c.fs.FileExists(file)) left.removable.push_back(file);
   std::vector<std::string> copied = Logged(c.script, "CopiedFile", 0);
   for (auto it = copied.rbegin(); it != copied.rend(); ++it)
@@ -222,14 +249,16 @@ Leftovers FindLeftovers(UninstallContext& c, const RemovalScope& scope) {
   for (const std::string& entry : c.script.ReadList("DirRemove", "", 1)) {
     if (Trim(entry).empty()) continue;
     std::string folder = ExpandPath(c.sys, entry, base, false);
-    if (c.fs.FolderExists(folder)) left.removable.push_back(folder);
+    if (c.fs.FolderExists(folder)) folderLeft(folder);
   }
-  std::vector<std::string> made = Logged(c.script, "MakedDirectory", 1);
-  for (auto it = made.rbegin(); it != made.rend(); ++it)
-    if (c.fs.FolderExists(*it)) left.removable.push_back(*it);
-  if (c.script.Has("MakedDirectory", "0")) {
-    std::string folder = c.script.ReadString("MakedDirectory", "0");
-    if (c.fs.FolderExists(folder) && HoldsOthers(c.desktop, folder)) left.removable.push_back(folder);
+  const std::string installerFolder = ParentOf(c.program);
+  const std::string installFolder = InstallFolderOf(c.script);
+  std::vector<std::string> made = Logged(c.script, "MakedDirectory", 0);
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    if (!c.fs.FolderExists(*it)) continue;
+    const bool own = OnTheWay(*it, installerFolder) || (IsWithin(*it, installFolder) && IsWithin(installFolder, *it));
+    if (own && !HoldsOthers(c.desktop, *it, installerFolder, installFolder)) continue;
+    folderLeft(*it);
   }
   return left;
 }
@@ -251,7 +280,18 @@ std::string LeftoverMessage(const Leftovers& left, bool atRestart, bool japanese
   return out;
 }
 
-std::optional<std::string> SelfRemovalBatch(const std::string& installer) {
+std::vector<std::string> MadeFoldersAbove(const Script& script, const std::string& installer) {
+  const std::string folder = ParentOf(installer);
+  std::vector<std::string> out;
+  for (const std::string& made : Logged(script, "MakedDirectory", 0))
+    if (Inside(folder, made)) out.push_back(Normal(made));
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  out.erase(std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return EqualsNoCase(a, b); }),
+            out.end());
+  return out;
+}
+
+std::optional<std::string> SelfRemovalBatch(const std::string& installer, const std::vector<std::string>& parents) {
   const std::string folder = ParentOf(installer);
   auto quoted = [](const std::string& path) -> std::optional<std::string> {
     const bool absolute = (path.size() > 3 && path[1] == ':' && path[2] == '\\') || path.rfind("\\\\", 0) == 0;
@@ -273,11 +313,16 @@ std::optional<std::string> SelfRemovalBatch(const std::string& installer) {
   auto file = quoted(installer);
   auto dir = quoted(folder);
   if (!file || !dir) return std::nullopt;
-  return ":Repeat\r\n"
-         "del " + *file + "\r\n"
-         "if exist " + *file + " goto Repeat\r\n"
-         "rmdir " + *dir + "\r\n"
-         "del \"\\delus.bat\"\r\n";
+  std::string batch = ":Repeat\r\n"
+                      "del " + *file + "\r\n"
+                      "if exist " + *file + " goto Repeat\r\n"
+                      "rmdir " + *dir + "\r\n";
+  // rmdir without /s leaves a folder that is not empty.
+  for (const std::string& parent : parents) {
+    auto p = quoted(parent);
+    if (p && Inside(folder, parent) && !LastComponent(parent).empty()) batch += "rmdir " + *p + "\r\n";
+  }
+  return batch + "del \"\\delus.bat\"\r\n";
 }
 
 }  // namespace setup

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "core/install_folder.h"
 #include "core/platform.h"
 #include "core/registry.h"
 #include "core/script.h"
@@ -19,11 +21,16 @@ struct UninstallContext {
   FileSystem& fs;
   SystemInfo& sys;
   Desktop& desktop;
+  // The running installer; its folder goes last, through the batch file.
+  std::string program;
 };
+
+
 
 // The uninstall entry, then the [Registry] Company/Name keys under the
 // current user and the local machine; the company key goes when empty.
-void RemoveProductKeys(Registry& reg, const Script& script);
+// Returns the keys left because they are shared, not the product's own.
+std::vector<std::string> RemoveProductKeys(Registry& reg, const Script& script);
 
 // The folders the installation made: the install folder, the menu group and
 // the [MakedDirectory] entries, less any that holds a system folder.
@@ -31,12 +38,23 @@ class RemovalScope {
  public:
   explicit RemovalScope(UninstallContext& c);
   // A logged file may be deleted: it lies inside a made folder or is a
-  // destination the script copies to.
+  // destination the script copies to, and it was not there before.
   bool Allows(const std::string& file) const;
+  // A [Del] match may be deleted: it lies inside a made folder and is
+  // neither the running installer nor its script.
+  bool AllowsPattern(const std::string& file) const;
+  // The file was there before the installation replaced it.
+  bool Replaced(const std::string& file) const;
+  bool Protected(const std::string& folder) const { return ProtectedFolder(folder, system_); }
 
  private:
+  // Paths resolved and folded, so that a long log is looked up, not scanned.
+  static std::string Key(const std::string& path);
+  std::vector<std::string> system_;
   std::vector<std::string> folders_;
-  std::vector<std::string> destinations_;
+  std::unordered_set<std::string> destinations_;
+  std::unordered_set<std::string> replaced_;
+  std::unordered_set<std::string> running_;
 };
 
 // Files matching the wildcards ("*", "?") of the last component, in
@@ -45,14 +63,15 @@ std::vector<std::string> MatchingFiles(Desktop& desktop, const std::string& patt
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
 
 // [Del] patterns, [CopiedFile] last to first, [DirRemove], [MakedDirectory]
-// down to entry 1; entry 0, the installer's folder, stays for the installer.
+// down to entry 0; the installer's folder and the made folders above it
+// stay for the batch file.
 void DeleteInstalledFiles(UninstallContext& c, const RemovalScope& scope);
 
 // What is still there after the deletion. A logged file outside the scope
 // was never touched and is never scheduled.
 struct Leftovers {
   std::vector<std::string> removable;
-  std::vector<std::string> outside;
+  std::vector<std::string> outside;  // also replaced files, shared folders and registry keys
   // The length of the list text: each path and its line end.
   size_t Length() const;
 };
@@ -63,9 +82,14 @@ Leftovers FindLeftovers(UninstallContext& c, const RemovalScope& scope);
 // not-deleted heading.
 std::string LeftoverMessage(const Leftovers& left, bool atRestart, bool japanese);
 
-// "\delus.bat": deletes the installer until it is gone, removes its folder
-// and itself. nullopt when a path cannot be written so that cmd takes it
-// literally.
-std::optional<std::string> SelfRemovalBatch(const std::string& installer);
+// The made folders above the installer's folder, deepest first: the batch
+// file removes them after the installer's folder, each only when empty.
+std::vector<std::string> MadeFoldersAbove(const Script& script, const std::string& installer);
+
+// "\delus.bat": deletes the installer until it is gone, removes its folder,
+// then each of the parents that is empty, and itself. nullopt when a path
+// cannot be written so that cmd takes it literally.
+std::optional<std::string> SelfRemovalBatch(const std::string& installer,
+                                            const std::vector<std::string>& parents = {});
 
 }  // namespace setup

@@ -114,4 +114,16 @@ void WinCopyUi::RepaintBackground() {
   UpdateWindow(background_);
 }
 
+void WinCopyUi::Progress(size_t done, size_t total) {
+  const DWORD now = GetTickCount();
+  if (total < 100 || now - shown_ < 250) return;
+  shown_ = now;
+  std::string text = Text(Msg::StatusCopying, japanese_) + " " + std::to_string(done) + " / " + std::to_string(total);
+  SetDlgItemTextW(owner_, IDC_STATUS, Wide(text).c_str());
+  // The copy runs inside a click: only the paint messages are let through.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+  UpdateWindow(owner_);
+}
+
 }  // namespace setup::win

@@ -17,9 +17,12 @@ class WinCopyUi : public CopyUi {
   void ShowFailureList(const std::string& title, const std::string& content) override;
   void ShowError(const std::string& text, const std::string& caption) override;
   void RepaintBackground() override;
+  // The status line shows the count, a few times a second.
+  void Progress(size_t done, size_t total) override;
 
  private:
   HWND owner_;
+  DWORD shown_ = 0;
   HWND background_;
   bool japanese_;
 };

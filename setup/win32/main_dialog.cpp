@@ -9,6 +9,7 @@
 #include "core/copy_engine.h"
 #include "core/dialog_layout.h"
 #include "core/install_folder.h"
+#include "core/log_merge.h"
 #include "core/messages.h"
 #include "core/page_items.h"
 #include "core/resource_ids.h"
@@ -34,6 +35,8 @@ constexpr int kOptionRows[5] = {IDC_MENU, IDC_DESKTOP, IDC_STARTUP, IDC_EXT, IDC
 constexpr int kInstallControls[] = {IDC_FOLDER, IDC_MENU,          IDC_DESKTOP, IDC_STARTUP, IDC_EXT,
                                     IDC_SENDTO, IDC_PACKAGE_GROUP, IDC_COPY,    IDC_DELETE};
 constexpr UINT kPauseMs = 500;
+constexpr UINT_PTR kAutoStartTimer = 2;
+constexpr UINT kAutoStartMs = 300;
 
 class MainDialog {
  public:
@@ -81,6 +84,7 @@ class MainDialog {
   void ApplyOptions();
   void OnCommand(int id);
   bool OpenReadme();
+  std::optional<std::string> InstallFolderProblem(const std::string& folder);
   void BrowseInstallFolder();
   void BrowseMenuFolder();
   void InstallSequence();
@@ -134,6 +138,11 @@ INT_PTR CALLBACK MainDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND:
       if (self && HIWORD(wParam) == BN_CLICKED) self->OnCommand(LOWORD(wParam));
       return TRUE;
+    case WM_TIMER:
+      if (wParam != kAutoStartTimer) break;
+      KillTimer(dialog, kAutoStartTimer);
+      if (self) self->PostClick(IDOK);
+      return TRUE;
     case WM_CLOSE:
       if (self && !self->running_) self->OnCommand(IDCANCEL);
       return TRUE;
@@ -178,6 +187,13 @@ void MainDialog::OnInit() {
   StartFirstGo(desktop_, ParentOf(context_.programPath),
                setupMode_ == 1 ? "Uninstall" : versionUp_ ? "VersionUp" : "Install");
 
+  // An agreement that cannot be shown cannot be agreed to.
+  if (auto missing = setupMode_ == 0 ? MissingAgreement(fs_, sys_, script_, pageId_) : std::nullopt) {
+    MessageBoxW(dialog_, Wide(Text(Msg::ReadmeMissing, japanese_) + *missing).c_str(),
+                Wide(WindowText(dialog_)).c_str(), MB_OK | MB_ICONERROR);
+    EndDialog(dialog_, 0);
+    return;
+  }
   const int readmeDone = script_.ReadInt("Readme", "Done", 0);
   Show(IDC_README, readmeDone != 0 && ReadmeAvailable(fs_, sys_, script_, pageId_));
   if (readmeDone == 2 && script_.ReadInt("Setup", "Auto", 0) == 0 && !context_.commandLine.uninstallWord &&
@@ -201,7 +217,8 @@ void MainDialog::OnInit() {
   }
   if (script_.ReadInt("Setup", "Auto", 0) != 0) {
     for (int id : {IDOK, IDCANCEL, IDC_README, IDC_ICON_FRAME, IDC_BROWSE_FOLDER}) Show(id, false);
-    PostClick(IDOK);
+    // Started once the dialog is on the screen, so its progress is seen.
+    SetTimer(dialog_, kAutoStartTimer, kAutoStartMs, nullptr);
   }
   SetFocus(Item(IDOK));
 }
@@ -295,7 +312,7 @@ void MainDialog::OnCommand(int id) {
         bool uninstall = IsChecked(IDC_COPY);
         for (int row : {IDC_MENU, IDC_DESKTOP, IDC_STARTUP, IDC_EXT, IDC_SENDTO, IDC_BROWSE_MENU})
           EnableWindow(Item(row), !uninstall);
-        if (uninstall && context_.commandLine.uninstallWord) PostClick(IDOK);
+        if (uninstall && context_.commandLine.uninstallWord) SetTimer(dialog_, kAutoStartTimer, kAutoStartMs, nullptr);
       }
       break;
     case IDC_BROWSE_FOLDER:
@@ -315,9 +332,10 @@ void MainDialog::OnCommand(int id) {
     case IDOK: {
       if (running_) break;
       const bool uninstall = setupMode_ == 1 && IsChecked(IDC_COPY);
-      if (!uninstall && !IsAbsoluteFolder(WindowText(Item(IDC_FOLDER)))) {
-        MessageBoxW(dialog_, Wide(Text(Msg::FolderNotAbsolute, japanese_)).c_str(),
-                    Wide(WindowText(dialog_)).c_str(), MB_OK | MB_ICONWARNING);
+      std::optional<std::string> problem;
+      if (!uninstall) problem = InstallFolderProblem(WindowText(Item(IDC_FOLDER)));
+      if (problem) {
+        MessageBoxW(dialog_, Wide(*problem).c_str(), Wide(WindowText(dialog_)).c_str(), MB_OK | MB_ICONWARNING);
         // Started by itself there is no button to try again with.
         if (script_.ReadInt("Setup", "Auto", 0) != 0)
           EndDialog(dialog_, 0);
@@ -336,6 +354,14 @@ void MainDialog::OnCommand(int id) {
       break;
     }
   }
+}
+
+// Why the folder cannot be installed to, or nullopt.
+std::optional<std::string> MainDialog::InstallFolderProblem(const std::string& folder) {
+  // Without a name of its own an installation has no uninstall entry, and
+  // the proposal is the drive itself.
+  return InstallFolderRefusal(folder, setupMode_ != 0 || !script_.ReadString("Root", "Name").empty(),
+                              SystemFolders(sys_, desktop_), japanese_);
 }
 
 // False when the agreement was declined.
@@ -395,10 +421,21 @@ void MainDialog::BrowseMenuFolder() {
 }
 
 void MainDialog::InstallSequence() {
+  const Script earlier(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini"));
   if (script_.ReadInt("Setup", "NoUninstall", 0) == 0 && script_.ReadInt("Check", "Menu", 0) == 0) {
     ShellContext shell{script_, fs_, sys_, desktop_, registry_};
-    RemoveEarlierMenu(shell, Script(fs_, JoinPath(WindowText(Item(IDC_FOLDER)), "Setup.ini")));
+    RemoveEarlierMenu(shell, earlier);
   }
+  // A version-up that renames the menu group takes the earlier group away
+  // whole; the new one is made below.
+  if (script_.ReadInt("Setup", "NoUninstall", 0) == 0 && earlier.ReadInt("CopiedFile", "Count", 0) != 0) {
+    ShellContext shell{script_, fs_, sys_, desktop_, registry_};
+    RemoveRenamedMenu(shell, earlier);
+  }
+  // What an earlier installation made in the registry is this product's
+  // too: a version-up may take it back when an option is now left out.
+  if (script_.ReadInt("CopiedFile", "Count", 0) == 0 && earlier.ReadInt("CopiedFile", "Count", 0) != 0)
+    MergeLogList(earlier, script_, "MadeRegistry");
   // A menu folder chosen with "..." replaces the recorded one; an empty
   // choice keeps what the script's author wrote.
   std::string change = script_.ReadString("Menu", "Change");
@@ -422,11 +459,13 @@ void MainDialog::InstallSequence() {
   }
   HideAndPause(IDC_FOLDER);
   SetStatus(Msg::StatusSystemSetup);
+  // In place before the shortcuts are made: a shortcut to it must find it.
+  PlaceInstaller(script_, fs_, context_.programPath);
 
   ShellContext shell{script_, fs_, sys_, desktop_, registry_};
   SetUpShell(shell);
   WriteUninstallEntry();
-  RunRegistryLines(registry_, fs_, sys_, script_, "Make");
+  MakeRegistryLines(registry_, fs_, sys_, script_);
 
   FinishResult finish = FinishCopy(script_, fs_, context_.programPath, copiedAtRestart);
   if (finish.rebootInstance) StartSecondProcess(*finish.rebootInstance, "reboot", SW_SHOWNORMAL);
@@ -454,23 +493,25 @@ void MainDialog::UninstallSequence() {
   RemoveFolderShortcut(shell, "Startup");
   Show(IDC_STARTUP, false);
   RemoveAssociations(shell);
-  RemoveProductKeys(registry_, script_);
+  std::vector<std::string> keptKeys = RemoveProductKeys(registry_, script_);
   HideAndPause(IDC_EXT);
   RemoveSendTo(shell);
   HideAndPause(IDC_SENDTO);
-  RunRegistryLines(registry_, fs_, sys_, script_, "Erase");
+  for (std::string& line : EraseRegistryLines(registry_, script_)) keptKeys.push_back(std::move(line));
 
   SetStatus(Msg::StatusDeleting);
-  UninstallContext files{script_, fs_, sys_, desktop_};
+  UninstallContext files{script_, fs_, sys_, desktop_, context_.programPath};
   RemovalScope scope(files);
   DeleteInstalledFiles(files, scope);
   HideAndPause(IDC_FOLDER);
 
   const bool reboot = script_.ReadInt("Del", "Reboot", 0) != 0;
   Leftovers left = FindLeftovers(files, scope);
-  // What lies outside the installation is listed but never scheduled.
+  left.outside.insert(left.outside.end(), keptKeys.begin(), keptKeys.end());
+  // What lies outside the installation is listed but never scheduled; a
+  // refused registry erasure is always listed.
   pendingAtRestart_ = reboot && !left.removable.empty();
-  if (left.Length() != 0 && (script_.ReadInt("Del", "ShowError", 0) != 0 || reboot)) {
+  if ((left.Length() != 0 && (script_.ReadInt("Del", "ShowError", 0) != 0 || reboot)) || !keptKeys.empty()) {
     if (pendingAtRestart_) {
       ScheduleAtRestart(fs_, sys_, context_.programPath, std::nullopt);
       ScheduleAtRestart(fs_, sys_, context_.scriptPath, std::nullopt);
@@ -556,6 +597,12 @@ int RunMainDialog(const StartContext& context) {
                  sys.Japanese());
       if (quitting) PostQuitMessage(static_cast<int>(quit.wParam));
     } else {
+      // The made folders above the installer's own go after it, through the
+      // second process; it reads them from its environment.
+      std::string parents;
+      for (const std::string& folder : MadeFoldersAbove(Script(fs, context.scriptPath), context.programPath))
+        parents += folder + "|";
+      SetEnvironmentVariableW(kParentsVariable, Wide(parents).c_str());
       WinDesktop().RecycleFile(context.scriptPath);
       StartSecondProcess(context.programPath, "remove", SW_SHOWNORMAL);
     }

@@ -1,10 +1,13 @@
 #include "win32/restart.h"
 
+#include <memory>
+
 #include "core/script.h"
 #include "core/text.h"
 #include "core/uninstall.h"
 #include "core/wininit.h"
 #include "win32/win_platform.h"
+#include "win32/win_shell.h"
 #include "win32/win_text.h"
 
 namespace setup::win {
@@ -91,7 +94,16 @@ int RunRemoveInstance(const std::string& programPath) {
   // The uninstall sends its script away before it starts this process; a
   // script still beside the program means this is no finished uninstall.
   if (fs.FileExists(JoinPath(ParentOf(programPath), "Setup.ini"))) return 0;
-  auto text = SelfRemovalBatch(programPath);
+  WinDesktop desktop;
+  const std::vector<std::string> system = SystemFolders(sys, desktop);
+  std::vector<std::string> parents;
+  wchar_t buffer[4096] = {};
+  DWORD length = GetEnvironmentVariableW(kParentsVariable, buffer, 4096);
+  std::string list = length > 0 && length < 4096 ? Utf8(buffer) : std::string();
+  for (size_t start = 0, end; (end = list.find('|', start)) != std::string::npos; start = end + 1)
+    if (std::string folder = list.substr(start, end - start); !ProtectedFolder(folder, system))
+      parents.push_back(folder);
+  auto text = SelfRemovalBatch(programPath, parents);
   auto bytes = text ? OemBytes(*text) : std::nullopt;
   const std::string drive = CurrentFolder().substr(0, 2);
   const std::string batch = drive + "\\delus.bat";
@@ -101,7 +113,7 @@ int RunRemoveInstance(const std::string& programPath) {
   // A path cmd would not take literally, or no batch file: the system
   // removes both at the next start instead.
   ScheduleAtRestart(fs, sys, programPath, std::nullopt);
-  ScheduleAtRestart(fs, sys, ParentOf(programPath), std::nullopt);
+  if (!ProtectedFolder(ParentOf(programPath), system)) ScheduleAtRestart(fs, sys, ParentOf(programPath), std::nullopt);
   return 0;
 }
 

@@ -20,8 +20,13 @@ void AskRestart(Msg question, const std::string& caption, bool japanese);
 // The process started with the word "reboot": waits, then asks.
 int RunRebootInstance(const std::string& scriptPath);
 
+// The environment variable through which the uninstall hands the made
+// folders above the installer's own ("|" after each) to the "remove" process.
+inline constexpr wchar_t kParentsVariable[] = L"SetupMadeParents";
+
 // The process started with the word "remove": waits, then has a hidden batch
-// file delete the installer and its folder once the installer has ended.
+// file delete the installer and its folder, and the empty made folders above
+// it, once the installer has ended.
 int RunRemoveInstance(const std::string& programPath);
 
 }  // namespace setup::win

@@ -151,6 +151,11 @@ bool WinRegistry::DeleteValue(RegRoot root, const std::string& path, const std::
   return ok;
 }
 
+bool WinRegistry::HasValue(RegRoot root, const std::string& path, const std::string& name) {
+  Key key(root, path, KEY_QUERY_VALUE);
+  return key && RegQueryValueExW(key.get(), Wide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
 bool WinRegistry::DeleteKey(RegRoot root, const std::string& path) {
   if (path.empty()) return false;
   bool ok = RegDeleteKeyW(RootKey(root), Wide(path).c_str()) == ERROR_SUCCESS;

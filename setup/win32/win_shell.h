@@ -22,6 +22,7 @@ class WinRegistry : public Registry {
   std::optional<std::string> ReadString(RegRoot root, const std::string& path,
                                         const std::string& name) override;
   bool DeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
+  bool HasValue(RegRoot root, const std::string& path, const std::string& name) override;
   bool DeleteKey(RegRoot root, const std::string& path) override;
 };
 

@@ -270,6 +270,11 @@ TEST_F(CopyEngineTest, FinishPlacesProgramAndScriptAndMergesEarlierLogs) {
   EXPECT_EQ(installed.ReadInt("CopiedFile", "Count", 0), 2);
   EXPECT_EQ(installed.ReadString("CopiedFile", "1"), "C:\\Apps\\Kel\\old.txt");
   EXPECT_EQ(installed.ReadString("Root", "Named"), "C:\\Apps\\Kel");
+  // The package's script is the author's again; what follows stays in memory.
+  EXPECT_EQ(fs.files[kIni].bytes, "[Root]\nNamed=C:\\Apps\\Kel\n[CopiedFile]\n0=C:\\Apps\\Kel\\a.txt\nCount=1\n");
+  script->Write("Setup", "Later", "1");
+  script->Flush();
+  EXPECT_EQ(fs.files[kIni].bytes.find("Later"), std::string::npos);
 }
 
 TEST_F(CopyEngineTest, FinishWithNoUninstallOnlyMergesIntoAnExistingScript) {
@@ -286,6 +291,37 @@ TEST_F(CopyEngineTest, FinishWithNoUninstallOnlyMergesIntoAnExistingScript) {
   EXPECT_EQ(installed.ReadInt("CopiedFile", "Count", 0), 2);
   EXPECT_EQ(installed.ReadString("CopiedFile", "1"), "C:\\Apps\\Kel\\b.txt");
   EXPECT_FALSE(installed.Has("Setup", "NoUninstall"));  // the author's script stays as it was
+}
+
+TEST_F(CopyEngineTest, PathsThatClimbOutAreListedAndNeitherReadNorWritten) {
+  fs.Put("C:\\outside.txt", "secret", 100);
+  fs.Put("C:\\WINDOWS\\win.ini", "system", 50);
+  fs.folders.insert("C:\\WINDOWS");
+  Load("[CopyFile]\n0=..\\outside.txt\n1=?..\\..\\WINDOWS\\win.ini\n2=%windows%\\..\\x.txt\n"
+       "3=a.txt\n");
+  ASSERT_EQ(Run(), CopyResult::Done);
+  EXPECT_EQ(fs.files["C:\\WINDOWS\\win.ini"].bytes, "system");
+  EXPECT_FALSE(fs.FileExists("C:\\Apps\\outside.txt"));
+  EXPECT_FALSE(fs.FileExists("C:\\x.txt"));
+  EXPECT_EQ(Copied(), (std::vector<std::string>{"C:\\Apps\\Kel\\a.txt"}));
+  ASSERT_EQ(ui.failureLists.size(), 1u);
+  for (const char* text : {"..\\outside.txt\r\n", "..\\..\\WINDOWS\\win.ini\r\n", "%windows%\\..\\x.txt\r\n"})
+    EXPECT_NE(ui.failureLists[0].find(std::string(text) + "\r\nThe path leads outside"), std::string::npos) << text;
+}
+
+TEST_F(CopyEngineTest, AFileThatWasThereBeforeIsNotedAsReplaced) {
+  fs.folders.insert("C:\\WINDOWS");
+  fs.Put("C:\\WINDOWS\\kel.ini", "theirs", 50);
+  fs.folders.insert("C:\\Apps\\Kel");
+  fs.Put("C:\\Apps\\Kel\\a.txt", "earlier", 50);  // an earlier installation's file
+  fs.Put("C:\\Apps\\Kel\\Setup.ini", "[CopiedFile]\r\n0=C:\\Apps\\Kel\\a.txt\r\nCount=1\r\n");
+  fs.Put("C:\\pkg\\%windows%\\kel.ini", "ours", 100);
+  Load("[CopyFile]\n0=a.txt\n1=%windows%\\kel.ini\n2=b.txt\n");
+  ASSERT_EQ(Run(), CopyResult::Done);
+  EXPECT_EQ(fs.files["C:\\WINDOWS\\kel.ini"].bytes, "ours");
+  EXPECT_EQ(script->ReadString(kReplacedFile, "0"), "C:\\WINDOWS\\kel.ini");
+  EXPECT_EQ(script->ReadInt(kReplacedFile, "Count", 0), 1);
+  EXPECT_FALSE(script->Has(kReplacedFile, "1"));
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ class FakeRegistry : public Registry {
     char type;  // 's' string, 'b' bytes, 'd' number
     std::string data;
     uint32_t number = 0;
+    bool operator==(const Value&) const = default;
   };
   std::map<std::string, std::map<std::string, Value>> keys;
   std::set<std::string> undeletable;  // as returned by Key()
@@ -117,6 +118,9 @@ class FakeRegistry : public Registry {
   std::optional<std::string> ReadString(RegRoot root, const std::string& path,
                                         const std::string& name) override;
   bool DeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
+  bool HasValue(RegRoot root, const std::string& path, const std::string& name) override {
+    return Find(root, path, name) != nullptr;
+  }
   bool DeleteKey(RegRoot root, const std::string& path) override;
 
  private:

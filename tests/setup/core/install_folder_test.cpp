@@ -55,4 +55,16 @@ TEST(InstallFolder, DriveRootHasNoNameToRegister) {
 }
 
 }  // namespace
+TEST(InstallFolderTest, RefusesNoRootDrivesAndSystemFolders) {
+  const std::vector<std::string> system = {"C:\\WINDOWS", "C:\\Program Files"};
+  EXPECT_EQ(InstallFolderRefusal("C:\\Kel", false, system, false),
+            "The setup script names no folder to install to ([Root] Name).\r\n\r\nNothing is installed.");
+  EXPECT_EQ(InstallFolderRefusal("C:\\", true, system, false),
+            "Cannot install into a drive or a system folder.\r\n\r\nC:\\");
+  EXPECT_EQ(InstallFolderRefusal("c:\\program files\\", true, system, true),
+            "ドライブやシステムのフォルダにはインストールできません．\r\n\r\nc:\\program files\\");
+  EXPECT_TRUE(InstallFolderRefusal("relative", true, system, false));
+  EXPECT_EQ(InstallFolderRefusal("C:\\Program Files\\Kel", true, system, false), std::nullopt);
+}
+
 }  // namespace setup

@@ -287,6 +287,21 @@ TEST(PageItems, SelectPage) {
   EXPECT_FALSE(SelectPage(items, 0));  // "fill" items are no pages
 }
 
+TEST(PageItems, AnAgreementThatCannotBeShownIsNamed) {
+  FakeFileSystem fs;
+  FakeSystem sys;
+  auto missing = [&](const std::string& script) {
+    fs.Put("C:\\pkg\\Setup.ini", script);
+    return MissingAgreement(fs, sys, Script(fs, "C:\\pkg\\Setup.ini"), kPageInstall);
+  };
+  fs.Put("license.txt", "x");
+  EXPECT_EQ(missing("[Go]\r\nAgree=1\r\n[Readme]\r\nFile=license.txt\r\nDone=2\r\n"), std::nullopt);
+  EXPECT_EQ(missing("[Go]\r\nAgree=1\r\n[Readme]\r\nFile=gone.txt\r\nDone=2\r\n"), "gone.txt");
+  EXPECT_EQ(missing("[Go]\r\nAgree=1\r\n[Readme]\r\nDone=2\r\n"), "[Readme] File");
+  EXPECT_EQ(missing("[Go]\r\nAgree=1\r\n[Readme]\r\nFile=ReadMe.Special\r\nNo=0\r\n"), "ReadMe.Special");
+  EXPECT_EQ(missing("[Readme]\r\nFile=gone.txt\r\nDone=2\r\n"), std::nullopt);  // no agreement asked
+}
+
 TEST(PageItems, ReadmeAvailable) {
   FakeFileSystem fs;
   FakeSystem sys;

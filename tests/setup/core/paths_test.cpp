@@ -78,5 +78,26 @@ TEST(FindProgramFor, Steps) {
   EXPECT_EQ(ExpandPath(sys, "a.dat", base, true), "C:\\App\\a.dat");
 }
 
+
+TEST(PathsTest, DotsResolveWithinTheDriveOrShare) {
+  struct Case {
+    const char* path;
+    std::optional<std::string> resolved;
+  } cases[] = {
+      {"C:\\A\\.\\B\\..\\C", "C:\\A\\C"},
+      {"C:\\A\\..\\..\\B", std::nullopt},
+      {"C:/A//B/", "C:\\A\\B"},
+      {"\\\\srv\\share\\A\\..\\B", "\\\\srv\\share\\B"},
+      {"\\\\srv\\share\\..\\x", std::nullopt},
+      {"\\\\..\\\\1", std::nullopt},  // no server, no share
+      {"rel\\..\\x", "x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveDots(c.path), c.resolved) << c.path;
+  EXPECT_TRUE(IsWithin("C:\\Kel\\data\\..\\a.txt", "c:\\kel"));
+  EXPECT_FALSE(IsWithin("C:\\Kel\\..\\a.txt", "C:\\Kel"));
+  EXPECT_FALSE(IsWithin("C:\\Kelvin\\a.txt", "C:\\Kel"));
+  EXPECT_TRUE(IsWithin("C:\\x", "C:"));
+}
+
 }  // namespace
 }  // namespace setup

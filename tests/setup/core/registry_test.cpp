@@ -2,6 +2,7 @@
 
 #include "core/fake_platform.h"
 #include "core/registry.h"
+#include "core/script.h"
 
 namespace setup {
 namespace {
@@ -69,13 +70,16 @@ TEST(RegistryLineTest, DecodesEveryDataForm) {
 
 class RegistryWriteTest : public ::testing::Test {
  protected:
-  void Write(const std::string& line) { WriteRegistryLine(reg, fs, sys, line, "C:\\App"); }
+  void Write(const std::string& line) { WriteRegistryLine(reg, log, fs, sys, line, "C:\\App"); }
+  bool Erase(const std::string& line) { return EraseRegistryLine(reg, log, line); }
   const FakeRegistry::Value* Value(const std::string& path, const std::string& name) {
     return reg.Find(RegRoot::CurrentUser, path, name);
   }
   FakeRegistry reg;
   FakeFileSystem fs;
   FakeSystem sys;
+  Script script{fs, "C:\\App\\Setup.ini"};
+  RegistryLog log{script};
 };
 
 TEST_F(RegistryWriteTest, WritesEachFormWithItsType) {
@@ -127,14 +131,14 @@ TEST_F(RegistryWriteTest, WritesEachFormWithItsType) {
 TEST_F(RegistryWriteTest, EraseRemovesTheValueAndEveryEmptiedAncestor) {
   Write("HKEY_CURRENT_USER\\Software\\Maker\\Kel\\Deep\\\\Value\\#D1");
   Write("HKEY_CURRENT_USER\\Software\\Other\\\\Keep\\#D1");
-  EraseRegistryLine(reg, "HKEY_CURRENT_USER\\Software\\Maker\\Kel\\Deep\\Value");
+  EXPECT_TRUE(Erase("HKEY_CURRENT_USER\\Software\\Maker\\Kel\\Deep\\Value"));
   EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, "Software\\Maker"));
   EXPECT_TRUE(reg.KeyExists(RegRoot::CurrentUser, "Software\\Other"));  // not empty: stays
 
   // A key named by the line goes with its whole tree.
   Write("HKEY_CURRENT_USER\\Software\\Maker\\Kel\\A\\B\\\\V\\#D1");
   Write("HKEY_CURRENT_USER\\Software\\Maker\\\\Other\\#D1");
-  EraseRegistryLine(reg, "HKEY_CURRENT_USER\\Software\\Maker\\Kel");
+  EXPECT_TRUE(Erase("HKEY_CURRENT_USER\\Software\\Maker\\Kel"));
   EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, "Software\\Maker\\Kel"));
   EXPECT_TRUE(reg.KeyExists(RegRoot::CurrentUser, "Software\\Maker"));
 }
@@ -167,13 +171,81 @@ TEST_F(RegistryWriteTest, RunsTheLinesOfOneStageUpToTheFirstGap) {
          "Make1=HKEY_CURRENT_USER\\K\\\\B\\#D2\r\nMake3=HKEY_CURRENT_USER\\K\\\\D\\#D4\r\n"
          "Erase0=HKEY_CURRENT_USER\\K\\A\r\n");
   Script script(fs, "C:\\pkg\\Setup.ini");
-  RunRegistryLines(reg, fs, sys, script, "Make");
+  MakeRegistryLines(reg, fs, sys, script);
   EXPECT_TRUE(Value("K", "A"));
   EXPECT_TRUE(Value("K", "B"));
   EXPECT_FALSE(Value("K", "D"));
-  RunRegistryLines(reg, fs, sys, script, "Erase");
+  EXPECT_TRUE(EraseRegistryLines(reg, Script(fs, "C:\\pkg\\Setup.ini")).empty());
   EXPECT_FALSE(Value("K", "A"));
   EXPECT_TRUE(Value("K", "B"));
+}
+
+TEST(SharedKeyTest, RootsTopLevelAndSystemKeysAreShared) {
+  struct Case {
+    RegRoot root;
+    const char* path;
+    bool shared;
+  } cases[] = {
+      {RegRoot::LocalMachine, "", true},
+      {RegRoot::LocalMachine, "Software", true},
+      {RegRoot::LocalMachine, "SOFTWARE\\Classes", true},
+      {RegRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true},
+      {RegRoot::LocalMachine, "Software\\Wow6432Node", true},
+      {RegRoot::LocalMachine, "Software\\Classes\\txtfile", false},  // a class: whoever made it
+      {RegRoot::LocalMachine, "Software\\Classes\\Directory", true},
+      {RegRoot::LocalMachine, "SYSTEM", true},
+      {RegRoot::CurrentUser, "Software\\\\Microsoft\\", true},  // doubled and trailing backslashes
+      {RegRoot::CurrentUser, "Software\\KelMaker", false},
+      {RegRoot::CurrentUser, "Environment", true},
+      {RegRoot::Users, "S-1-5-21\\Software", true},
+      {RegRoot::Users, "S-1-5-21\\Software\\Kel", false},
+      {RegRoot::ClassesRoot, "", true},
+      {RegRoot::ClassesRoot, "*", true},
+      {RegRoot::ClassesRoot, ".kel", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SharedKey(c.root, c.path), c.shared) << c.path;
+}
+
+TEST_F(RegistryWriteTest, EraseTakesBackOnlyWhatTheInstallationMade) {
+  // There before the installation.
+  reg.CreateKey(RegRoot::CurrentUser, "Software\\Maker\\Old");
+  reg.SetString(RegRoot::CurrentUser, "Software\\Maker", "Old", "theirs");
+  reg.SetString(RegRoot::CurrentUser, "Software\\Maker", "Over", "theirs");
+  reg.CreateKey(RegRoot::LocalMachine, "Software\\Other\\Product");
+  Write("HKEY_CURRENT_USER\\Software\\Maker\\\\New\\#D1");
+  Write("HKEY_CURRENT_USER\\Software\\Maker\\\\Over\\ours");  // replaced, not made
+  Write("HKEY_CURRENT_USER\\Software\\Maker\\Kel\\Deep\\\\V\\#D1");
+  Write("HKEY_CURRENT_USER\\Software\\Classes\\.kel\\\\\\kelfile");  // Classes missing, made but shared
+
+  EXPECT_EQ(script.ReadString("MadeRegistry", "Count"), "3");
+  EXPECT_EQ(script.ReadString("MadeRegistry", "0"), "HKEY_CURRENT_USER\\Software\\Maker\\\\New");
+  EXPECT_EQ(script.ReadString("MadeRegistry", "1"), "HKEY_CURRENT_USER\\Software\\Maker\\Kel");
+  EXPECT_EQ(script.ReadString("MadeRegistry", "2"), "HKEY_CURRENT_USER\\Software\\Classes\\.kel");
+
+  // A log read back from the script knows the same.
+  const Script reread(fs, "C:\\App\\Setup.ini");
+  RegistryLog from(reread);
+  struct Case {
+    const char* line;
+    bool gone;
+  } cases[] = {
+      {"HKEY_LOCAL_MACHINE\\Software", false},
+      {"HKEY_LOCAL_MACHINE\\", false},
+      {"HKEY_LOCAL_MACHINE\\Software\\Other", false},
+      {"HKEY_CURRENT_USER\\Software\\Maker\\Over", false},
+      {"HKEY_CURRENT_USER\\Software\\Classes", false},
+      {"HKEY_CURRENT_USER\\Software\\Maker", false},  // there before: only what was made inside goes
+      {"HKEY_CURRENT_USER\\Software\\Nothing", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EraseRegistryLine(reg, from, c.line), c.gone) << c.line;
+  EXPECT_TRUE(reg.KeyExists(RegRoot::LocalMachine, "Software\\Other\\Product"));
+  EXPECT_TRUE(reg.KeyExists(RegRoot::CurrentUser, "Software\\Maker\\Old"));
+  EXPECT_EQ(reg.ReadString(RegRoot::CurrentUser, "Software\\Maker", "Old"), "theirs");
+  EXPECT_EQ(reg.ReadString(RegRoot::CurrentUser, "Software\\Maker", "Over"), "ours");
+  EXPECT_FALSE(reg.HasValue(RegRoot::CurrentUser, "Software\\Maker", "New"));
+  EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, "Software\\Maker\\Kel"));
+  EXPECT_TRUE(reg.KeyExists(RegRoot::CurrentUser, "Software\\Classes"));
+  EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, "Software\\Classes\\.kel"));
 }
 
 }  // namespace

@@ -125,6 +125,36 @@ TEST_F(ShellTest, EarlierMenuLosesItsShortcutsButKeepsSubFolders) {
   EXPECT_EQ(Written("Check", "Menu"), "2");
 }
 
+TEST_F(ShellTest, RenamedMenuGroupOfAVersionUpGoesWhole) {
+  const std::string old = std::string(kPrograms) + "\\Old Kel";
+  fs.Put("C:\\Kel\\Setup.ini", "[Menu]\r\nName=Old Kel\r\n[Menu0]\r\nName=Sub\\Kel\r\n[Menu1]\r\nName=Read\r\n");
+  fs.folders.insert({old, old + "\\Sub"});
+  fs.Put(old + "\\Sub\\Kel.lnk", "");
+  fs.Put(old + "\\Read.lnk", "");
+  Load("[Menu]\r\nName=Old Kel\r\n");
+  RemoveRenamedMenu(*context, Script(fs, "C:\\Kel\\Setup.ini"));  // the same group: left to the menu step
+  EXPECT_TRUE(fs.FileExists(old + "\\Read.lnk"));
+  Load("[Menu]\r\nName=New Kel\r\n");
+  RemoveRenamedMenu(*context, Script(fs, "C:\\Kel\\Setup.ini"));
+  EXPECT_FALSE(fs.FolderExists(old));
+}
+
+TEST_F(ShellTest, RelativeShortcutPathsNameFilesOfTheInstallation) {
+  // The look-up answers as the shell would from the package folder.
+  sys.existing.insert({"C:\\Kel\\doc\\usage.html", "C:\\Kel\\Setup.exe", "C:\\pkg\\Setup.exe", "C:\\WINDOWS\\notepad.exe"});
+  sys.executables = {{"Setup.exe", "C:\\pkg\\Setup.exe"}, {"doc\\usage.html", "C:\\pkg\\doc\\usage.html"},
+                     {"notepad.exe", "C:\\WINDOWS\\notepad.exe"}, {"missing.txt", "%1"}};
+  Load("[Check]\r\nMenu=3\r\n[Menu]\r\nName=Kel Maps\r\n[Menu0]\r\nName=Usage\r\nPath=doc\\usage.html\r\n"
+       "[Menu1]\r\nName=Uninstall\r\nPath=Setup.exe\r\nIcon=Setup.exe\r\n[Menu2]\r\nName=Editor\r\nPath=notepad.exe\r\n"
+       "[Menu3]\r\nName=Missing\r\nPath=missing.txt\r\n");
+  MakeMenuEntries(*context);
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Usage.lnk")].target, "C:\\Kel\\doc\\usage.html");
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Uninstall.lnk")].target, "C:\\Kel\\Setup.exe");
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Uninstall.lnk")].iconFile, "C:\\Kel\\Setup.exe");
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Editor.lnk")].target, "C:\\WINDOWS\\notepad.exe");
+  EXPECT_EQ(desktop.shortcuts[Menu("\\Missing.lnk")].target, "C:\\Kel\\missing.txt");
+}
+
 TEST_F(ShellTest, HotKeys) {
   struct Case {
     const char* text;
@@ -208,6 +238,25 @@ TEST_F(ShellTest, ExtensionOfAnotherClassIsSharedWithoutForce) {
   EXPECT_FALSE(reg.KeyExists(kCr, "Other.Map\\shell\\Open in Kel"));
   EXPECT_EQ(reg.ReadString(kCr, "Other.Map\\shell\\open\\command", ""), "other.exe %1");
   EXPECT_EQ(reg.ReadString(kCr, ".kmap", ""), "Other.Map");
+}
+
+TEST_F(ShellTest, ExistingClassGetsOnlyWhatItLacksAndLosesOnlyThat) {
+  SetValueAlongPath(reg, kCr, "txtfile\\", "Text Document");
+  SetValueAlongPath(reg, kCr, "txtfile\\shell\\open\\command\\", "notepad.exe %1");
+  const auto before = reg.keys;
+  Load("[Check]\r\nExt=1\r\n[Ext0]\r\nExt=.bad4\r\nKind=txtfile\r\nIcon=kel.exe\r\nVerb=open\r\n"
+       "Command=kel.exe \"%1\"\r\n[Ext1]\r\nExt=.bad5\r\nKind=txtfile\r\nVerb=print\r\nCommand=kel.exe /p\r\n");
+  MakeAssociations(*context);
+  EXPECT_EQ(reg.ReadString(kCr, ".bad4", ""), "txtfile");
+  EXPECT_EQ(reg.ReadString(kCr, "txtfile", ""), "Text Document");
+  EXPECT_EQ(reg.ReadString(kCr, "txtfile\\shell\\open\\command", ""), "notepad.exe %1");
+  EXPECT_EQ(reg.ReadString(kCr, "txtfile\\DefaultIcon", ""), "C:\\Kel\\kel.exe");
+  EXPECT_EQ(reg.ReadString(kCr, "txtfile\\shell\\print\\command", ""), "C:\\Kel\\kel.exe /p");
+  // Read from the installed script, as the uninstall does.
+  script.emplace(fs, kIni);
+  context.emplace(ShellContext{*script, fs, sys, desktop, reg});
+  RemoveAssociations(*context);
+  EXPECT_EQ(reg.keys, before);
 }
 
 TEST_F(ShellTest, ForcedAssociationKeepsTheOldClassAndGivesItBack) {

@@ -39,7 +39,7 @@ class UninstallTest : public ::testing::Test {
   void Load(const std::string& extra, const std::string& log = kLog) {
     fs.Put(kIni, log + extra);
     script.emplace(fs, kIni);
-    context.emplace(UninstallContext{*script, fs, sys, desktop});
+    context.emplace(UninstallContext{*script, fs, sys, desktop, "C:\\Kel\\Setup.exe"});
     scope.emplace(*context);
   }
   Leftovers Run() {
@@ -196,6 +196,71 @@ TEST(ProductKeysTest, RemovesTheUninstallEntryAndTheCompanyKeysUnderBothRoots) {
     for (const auto& [root, key] : c.gone) EXPECT_FALSE(reg.KeyExists(root, key)) << key;
     for (const auto& [root, key] : c.kept) EXPECT_TRUE(reg.KeyExists(root, key)) << key;
   }
+}
+
+TEST_F(UninstallTest, DelPatternsStayInsideMadeFoldersAndSpareTheInstaller) {
+  fs.Put("C:\\Kel\\Setup.ini", "");  // replaced by Load
+  fs.Put("C:\\Kel\\notes.txt", "");
+  fs.folders.insert("C:\\Kel\\..");
+  fs.Put("C:\\Kel\\..\\canary.txt", "");  // the fake takes paths literally
+  fs.Put("C:\\WINDOWS\\kel.ini", "");
+  Load("[Del]\r\n0=*\r\n1=..\\*\r\n2=%windows%\\kel.*\r\n");
+  Run();
+  EXPECT_EQ(desktop.recycled, (std::vector<std::string>{"C:\\Kel\\kel.exe", "C:\\Kel\\notes.txt",
+                                                        "C:\\WINDOWS\\system32\\kelx.dll", "C:\\Kel\\data\\deep\\a.dat"}));
+  EXPECT_TRUE(fs.FileExists("C:\\Kel\\Setup.exe"));
+  EXPECT_TRUE(fs.FileExists(kIni));
+}
+
+TEST_F(UninstallTest, ReplacedFilesStayAndAreListed) {
+  // The script copies to win.ini, so without the note the uninstall would take it.
+  std::string log = kLog;
+  log.insert(log.find("[MakedDirectory]"), "3=%windows%\\win.ini\r\n");
+  Load("[ReplacedFile]\r\n0=C:\\WINDOWS\\win.ini\r\nCount=1\r\n", log);
+  Leftovers left = Run();
+  EXPECT_TRUE(fs.FileExists("C:\\WINDOWS\\win.ini"));
+  EXPECT_EQ(left.outside, (std::vector<std::string>{"C:\\WINDOWS\\win.ini"}));
+}
+
+TEST_F(UninstallTest, MadeParentsGoAfterTheInstallerAndACleanUninstallLeavesNothingToList) {
+  const std::string log =
+      "[Root]\r\nName=Kel\r\nNamed=C:\\Soft\\Kel\r\n[CopyFile]\r\n0=kel.exe\r\n"
+      "[MakedDirectory]\r\n0=C:\\Soft\r\n1=C:\\Soft\\Kel\r\n2=C:\\Soft\\Kel\\data\r\nCount=3\r\n"
+      "[CopiedFile]\r\n0=C:\\Soft\\Kel\\kel.exe\r\nCount=1\r\n";
+  fs.folders.insert({"C:\\Soft", "C:\\Soft\\Kel", "C:\\Soft\\Kel\\data"});
+  fs.Put("C:\\Soft\\Kel\\kel.exe", "x");
+  fs.Put("C:\\Soft\\Kel\\Setup.exe", "x");
+  fs.Put("C:\\Soft\\Kel\\Setup.ini", log);
+  script.emplace(fs, "C:\\Soft\\Kel\\Setup.ini");
+  context.emplace(UninstallContext{*script, fs, sys, desktop, "C:\\Soft\\Kel\\Setup.exe"});
+  scope.emplace(*context);
+  Leftovers left = Run();
+  EXPECT_EQ(left.Length(), 0u) << LeftoverMessage(left, false, false);
+  EXPECT_FALSE(fs.FolderExists("C:\\Soft\\Kel\\data"));
+  EXPECT_EQ(MadeFoldersAbove(*script, "C:\\Soft\\Kel\\Setup.exe"), std::vector<std::string>{"C:\\Soft"});
+  EXPECT_EQ(SelfRemovalBatch("C:\\Soft\\Kel\\Setup.exe", {"C:\\Soft", "C:\\Other", "C:\\"}),
+            ":Repeat\r\ndel \"C:\\Soft\\Kel\\Setup.exe\"\r\nif exist \"C:\\Soft\\Kel\\Setup.exe\" goto Repeat\r\n"
+            "rmdir \"C:\\Soft\\Kel\"\r\nrmdir \"C:\\Soft\"\r\ndel \"\\delus.bat\"\r\n");
+
+  // A user's file in the parent is reported, and the parent is not scheduled away with it.
+  fs.Put("C:\\Soft\\mine.txt", "");
+  EXPECT_EQ(FindLeftovers(*context, *scope).removable, std::vector<std::string>{"C:\\Soft"});
+}
+
+TEST(ProtectedFolderTest, DrivesSharesAndSystemFoldersAndWhatHoldsThem) {
+  const std::vector<std::string> system = {"C:\\WINDOWS", "C:\\Users\\u\\Desktop", "C:\\Program Files"};
+  struct Case {
+    const char* folder;
+    bool protectedFolder;
+  } cases[] = {
+      {"C:\\", true},          {"C:", true},
+      {"D:\\", true},          {"\\\\server\\share", true},
+      {"C:\\WINDOWS", true},   {"c:\\windows\\", true},
+      {"C:\\Users", true},     {"C:\\Program Files", true},
+      {"C:\\Kel\\..", true}, {"C:\\Program Files\\Kel", false},
+      {"C:\\WINDOWS\\Kel", false}, {"\\\\server\\share\\Kel", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProtectedFolder(c.folder, system), c.protectedFolder) << c.folder;
 }
 
 TEST(LeftoverMessageTest, HeadingsForScheduledAndKeptEntries) {

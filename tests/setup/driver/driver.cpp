@@ -14,7 +14,8 @@
 //                                           (the show command from the file's header)
 //   setup_driver ini   PATH SECTION KEY     a profile value through the system's own reader; exit 1 when missing
 //   setup_driver folder NAME                a shell folder: Programs, Desktop, Startup or SendTo
-//   setup_driver erase LINE                 the installer's own eraser of a registry line, on the real registry
+//   setup_driver erase SCRIPT LINE          the installer's own eraser of a registry line, on the real
+//                                           registry, with the registry log of SCRIPT
 //
 // Only visible top-level windows of the dialog class count: the installer's
 // dialogs, its message boxes and the folder browser all are.
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "core/registry.h"
+#include "win32/win_platform.h"
 #include "win32/win_shell.h"
 #include "win32/win_text.h"
 
@@ -259,10 +261,11 @@ int wmain(int argc, wchar_t** argv) {
     Print(setup::win::Wide(*folder));
     return 0;
   }
-  if (command == L"erase" && argc == 3) {
+  if (command == L"erase" && argc == 4) {
     setup::win::WinRegistry registry;
-    setup::EraseRegistryLine(registry, setup::win::Utf8(argv[2]));
-    return 0;
+    setup::win::WinFileSystem fs;
+    const setup::Script script(fs, setup::win::Utf8(argv[2]));
+    return setup::EraseRegistryLine(registry, setup::RegistryLog(script), setup::win::Utf8(argv[3])) ? 0 : 1;
   }
   if (command == L"ini" && argc == 5) return Ini(argv[2], argv[3], argv[4]);
   if (argc < 4) return 3;

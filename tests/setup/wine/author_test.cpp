@@ -2,6 +2,7 @@
 // Uninstall box checked, no script at all, folders that cannot be installed
 // to, and paths with a variable the installer does not know.
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -13,10 +14,24 @@
 namespace setup::wine {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr char kUninstallRoot[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 class AuthorTest : public WineTest {
  protected:
+  // The window as it is on the screen, kept where SETUP_TEST_SHOTS names a folder.
+  void Screenshot(const std::string& title, int id, const std::string& name) {
+    const std::string file = "C:\\shots\\" + name + ".bmp";
+    std::filesystem::create_directories(Unix("C:\\shots"));
+    EXPECT_EQ(Driver({"shot", title, std::to_string(id), file}).status, 0) << name;
+    if (const char* keep = std::getenv("SETUP_TEST_SHOTS"); keep && Exists(file)) {
+      std::filesystem::create_directories(keep);
+      std::filesystem::copy_file(Unix(file), std::string(keep) + "/" + name + ".bmp",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove_all(Unix("C:\\shots"));  // drive C is compared before and after
+  }
   // The text of a message box with the title (100 under Wine, 0xFFFF on Windows).
   std::string BoxText(const std::string& title, int& id) {
     for (int i = 0; i < 60; ++i)
@@ -62,13 +77,47 @@ TEST_F(AuthorTest, MissingOrEmptyScriptIsReportedAndNothingInstalled) {
   EXPECT_FALSE(RegKeyExists(std::string(kUninstallRoot) + "\\C:"));
 }
 
-TEST_F(AuthorTest, DriveRootIsInstalledToWithoutAnUninstallEntry) {
-  MakePackage("[Setup]\nName=Root App\nAuto=1\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
+TEST_F(AuthorTest, ScriptWithoutAnInstallFolderIsRefusedBeforeCopying) {
+  // Without [Root] Name the proposal is the drive itself.
+  const std::set<std::string> before = DriveC();
+  for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
+    locale_ = locale;
+    const bool japanese = locale_[0] == 'j';
+    MakePackage("[Setup]\nName=Root App\nAuto=1\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
+    StartSetup();
+    int id = 0;
+    EXPECT_EQ(BoxText("Root App", id),
+              japanese ? "インストールの指示ファイルにインストール先（[Root] Name）がありません．\\r\\n\\r\\nインストールは行いません"
+                       : "The setup script names no folder to install to ([Root] Name).\\r\\n\\r\\nNothing is installed.");
+    Screenshot("Root App", id, japanese ? "no-install-root-ja" : "no-install-root-en");
+    ASSERT_TRUE(Click("Root App", id, IDOK));
+    ASSERT_TRUE(WaitSetup(60));
+    EXPECT_FALSE(Exists("C:\\a.txt"));
+    EXPECT_FALSE(Exists("C:\\Setup.exe"));
+    EXPECT_EQ(DriveC(), before);
+    EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "CopiedFile", "Count"), std::nullopt);
+  }
+}
+
+TEST_F(AuthorTest, DriveOrSystemFolderIsRefusedAsTheInstallFolder) {
+  MakePackage("[Setup]\nName=Test App\n[Root]\nName=TestApp\n[CopyFile]\n0=a.txt\n", {{"a.txt", "alpha"}});
   StartSetup();
-  ASSERT_TRUE(WaitSetup(90));
-  EXPECT_EQ(ReadFile("C:\\a.txt"), "alpha");
-  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "Root", "Name"), "");
-  EXPECT_FALSE(RegKeyExists(std::string(kUninstallRoot) + "\\C:"));
+  ASSERT_TRUE(WaitWindow("Test App", IDC_FOLDER, 60));
+  for (const char* folder : {"C:\\", "C:\\windows", "C:\\Program Files"}) {
+    ASSERT_EQ(Driver({"set", "Test App", std::to_string(IDC_FOLDER), folder}).status, 0);
+    ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDOK));
+    int id = 0;
+    EXPECT_EQ(BoxText("Test App", id), "Cannot install into a drive or a system folder.\\r\\n\\r\\n" +
+                                           std::string(folder).replace(2, 1, "\\\\"))
+        << folder;
+    if (std::string(folder) == "C:\\") Screenshot("Test App", id, "drive-refused-en");
+    ASSERT_TRUE(Click("Test App", id, IDOK));
+    ASSERT_EQ(Driver({"gone", "Test App", std::to_string(id), "30"}).status, 0);
+  }
+  ASSERT_TRUE(Click("Test App", IDC_FOLDER, IDCANCEL));
+  ASSERT_TRUE(WaitSetup(60));
+  EXPECT_FALSE(Exists("C:\\a.txt"));
+  EXPECT_EQ(SystemIni("C:\\pkg\\Setup.ini", "CopiedFile", "Count"), std::nullopt);
 }
 
 TEST_F(AuthorTest, EmptyOrRelativeFolderIsRefused) {
@@ -194,6 +243,77 @@ TEST_F(AuthorTest, InstallKilledHalfWayLeavesALogNamingEveryCopiedFile) {
     named.insert(*value);
   }
   for (const std::string& name : copied) EXPECT_TRUE(named.count("C:\\BigApp\\" + name)) << name;
+}
+
+TEST_F(AuthorTest, AutoShowsTheDialogWithItsProgress) {
+  constexpr int kFiles = 5000;
+  std::string script = "[Setup]\nName=Big\nAuto=1\n[Root]\nName=BigApp\n[CopyFile]\n";
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < kFiles; ++i) {
+    script += std::to_string(i) + "=f" + std::to_string(i) + ".txt\n";
+    files["f" + std::to_string(i) + ".txt"] = "x";
+  }
+  MakePackage(script, files);
+  StartSetup();
+  // Visible while it copies, with the count on its status line.
+  std::string status;
+  for (int i = 0; i < 200 && status.find(" / 5000") == std::string::npos; ++i) {
+    std::string dump = Dump("Big", IDC_STATUS, 1);
+    status = Field(ControlLine(dump, IDC_STATUS), "text");
+  }
+  EXPECT_EQ(status.rfind("Copying files... ", 0), 0u) << status;
+  EXPECT_NE(status.find(" / 5000"), std::string::npos) << status;
+  Screenshot("Big", IDC_STATUS, "auto-progress-en");
+  ASSERT_TRUE(WaitSetup(180));
+  EXPECT_EQ(List("C:\\BigApp").size(), static_cast<size_t>(kFiles + 2));
+}
+
+TEST_F(AuthorTest, MissingAgreementIsRefusedWithItsName) {
+  for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
+    locale_ = locale;
+    const bool japanese = locale_[0] == 'j';
+    MakePackage("[Setup]\nName=Test App\n[Root]\nName=TestApp\n[Go]\nAgree=1\n[Readme]\nFile=license.txt\n"
+                "Done=2\n[CopyFile]\n0=a.txt\n",
+                {{"a.txt", "alpha"}});
+    StartSetup();
+    int id = 0;
+    EXPECT_EQ(BoxText("Test App", id),
+              std::string(japanese ? "使用許諾のファイルがありません．インストールは行いません．"
+                                   : "The agreement file is missing. Nothing is installed.") +
+                  "\\r\\n\\r\\nlicense.txt");
+    Screenshot("Test App", id, japanese ? "agreement-missing-ja" : "agreement-missing-en");
+    ASSERT_TRUE(Click("Test App", id, IDOK));
+    ASSERT_TRUE(WaitSetup(30)) << "the installer went on";
+    EXPECT_FALSE(Exists("C:\\TestApp"));
+  }
+}
+
+TEST_F(AuthorTest, VersionUpWithARenamedMenuGroupLeavesNoOrphan) {
+  fs::create_directories(prefix_ + "/xdg");
+  const std::set<std::string> before = DriveC();
+  const std::string v1 =
+      "[Setup]\nName=Kel Menu\nAuto=1\n[Root]\nName=%programs%\\KelMenu\n[CopyFile]\n0=a.txt\n[Check]\nMenu=3\n"
+      "[Menu]\nName=Kel Old\n[Menu0]\nName=Tools\\Kel\nPath=a.txt\n[Menu1]\nName=Read\nPath=a.txt\n"
+      "[Del]\nAuto=1\n";
+  MakePackage(v1, {{"a.txt", "alpha"}});
+  StartSetup();
+  ASSERT_TRUE(WaitSetup(90));
+  const std::string programs = ShellFolder("Programs");
+  ASSERT_TRUE(Exists(programs + "\\Kel Old\\Tools\\Kel.lnk"));
+
+  std::string v2 = v1;
+  v2.replace(v2.find("Kel Old"), 7, "Kel New");
+  MakePackage(v2, {{"a.txt", "alpha 2"}});
+  Touch("C:\\pkg\\a.txt", 60);  // newer than the installed one: no question
+  StartSetup();
+  ASSERT_TRUE(WaitSetup(90));
+  EXPECT_FALSE(Exists(programs + "\\Kel Old")) << "the earlier group stayed";
+  EXPECT_TRUE(Exists(programs + "\\Kel New\\Tools\\Kel.lnk"));
+
+  StartSetup("uninstall", "C:\\Program Files\\KelMenu");
+  ASSERT_TRUE(WaitSetup(90));
+  EXPECT_TRUE(GoneWithin("C:\\Program Files\\KelMenu", 20));
+  EXPECT_EQ(DriveC(), before);
 }
 
 }  // namespace

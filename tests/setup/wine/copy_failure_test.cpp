@@ -9,6 +9,7 @@ namespace setup::wine {
 namespace {
 
 constexpr char kPkg[] = "C:\\pkg\\Setup.ini";
+constexpr char kInstalled[] = "C:\\TestApp\\Setup.ini";
 
 std::string Package(int question, int reboot) {
   return "[Setup]\nName=Test App\nAuto=1\n[Root]\nName=TestApp\n[CopyFile]\nQuestion=" +
@@ -53,8 +54,8 @@ TEST_F(CopyFailureTest, HeldFileIsReplacedAtTheNextStart) {
                           "PendingFileRenameOperations");
   ASSERT_TRUE(pending);
   EXPECT_NE(pending->find(temps[0]), std::string::npos) << *pending;
-  EXPECT_EQ(Ini(kPkg, "CopiedFile", "0"), "C:\\TestApp\\a.txt");
-  EXPECT_EQ(Ini(kPkg, "CopiedFile", "1"), "C:\\TestApp\\b.txt");
+  EXPECT_EQ(Ini(kInstalled, "CopiedFile", "0"), "C:\\TestApp\\a.txt");
+  EXPECT_EQ(Ini(kInstalled, "CopiedFile", "1"), "C:\\TestApp\\b.txt");
   EXPECT_EQ(ReadFile("C:\\TestApp\\a.txt"), "old");
 
   Release();
@@ -77,9 +78,9 @@ TEST_F(CopyFailureTest, RetryAfterReleaseSucceedsOnce) {
   ASSERT_TRUE(Click("*", IDC_FAIL_RETRY, IDC_FAIL_RETRY));
   ASSERT_TRUE(WaitSetup(60));
   EXPECT_EQ(ReadFile("C:\\TestApp\\a.txt"), "new a");
-  EXPECT_EQ(Ini(kPkg, "CopiedFile", "0"), "C:\\TestApp\\a.txt");
-  EXPECT_EQ(Ini(kPkg, "CopiedFile", "1"), "C:\\TestApp\\b.txt");
-  EXPECT_EQ(Ini(kPkg, "CopiedFile", "Count"), "2");
+  EXPECT_EQ(Ini(kInstalled, "CopiedFile", "0"), "C:\\TestApp\\a.txt");
+  EXPECT_EQ(Ini(kInstalled, "CopiedFile", "1"), "C:\\TestApp\\b.txt");
+  EXPECT_EQ(Ini(kInstalled, "CopiedFile", "Count"), "2");
   EXPECT_FALSE(Exists("C:\\pkg\\%error.lst"));
 }
 
@@ -91,7 +92,7 @@ TEST_F(CopyFailureTest, AfterAllSendsEveryLaterFailureToRestartCopy) {
   ASSERT_TRUE(Click("Test App", IDNO, IDNO));
   ASSERT_TRUE(WaitSetup(60));
   EXPECT_EQ(RestartCopies().size(), 2u);
-  EXPECT_EQ(Ini(kPkg, "CopiedFile", "Count"), "2");
+  EXPECT_EQ(Ini(kInstalled, "CopiedFile", "Count"), "2");
 }
 
 TEST_F(CopyFailureTest, GiveUpListsTheFileAndGoesOn) {
@@ -105,8 +106,8 @@ TEST_F(CopyFailureTest, GiveUpListsTheFileAndGoesOn) {
   EXPECT_EQ(Field(ControlLine(list, IDC_END_README), "text"), "&Continue");
   ASSERT_TRUE(Click("Could not copy these...", IDC_END_README, IDC_END_README));
   ASSERT_TRUE(WaitSetup(60));
-  EXPECT_EQ(Ini(kPkg, "CopiedFile", "0"), "C:\\TestApp\\b.txt");
-  EXPECT_EQ(Ini(kPkg, "CopiedFile", "Count"), "1");
+  EXPECT_EQ(Ini(kInstalled, "CopiedFile", "0"), "C:\\TestApp\\b.txt");
+  EXPECT_EQ(Ini(kInstalled, "CopiedFile", "Count"), "1");
   auto errors = ReadFile("C:\\pkg\\%error.lst");
   ASSERT_TRUE(errors);
   EXPECT_NE(errors->find("C:\\pkg\\a.txt\r\n-->C:\\TestApp\\a.txt\r\n\r\n"), std::string::npos);

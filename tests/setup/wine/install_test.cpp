@@ -53,8 +53,11 @@ TEST_F(InstallTest, AutoInstallsFilesFoldersLogAndUninstallEntry) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Ini(installed, "CopiedFile", std::to_string(i)), In(logged[i]));
   EXPECT_EQ(Ini(installed, "CopiedFile", "Count"), "4");
   EXPECT_EQ(Ini(installed, "CopiedFile", "4"), std::nullopt);
-  // The package's own script carries the same log.
-  EXPECT_EQ(Ini("C:\\pkg\\Setup.ini", "CopiedFile", "Count"), "4");
+  // The package's own script is the author's again: started once more it
+  // installs, it does not open as the installation.
+  std::string authored;
+  for (char c : std::string(kPackage)) authored += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(ReadFile("C:\\pkg\\Setup.ini"), authored);
 
   EXPECT_EQ(RegQuery(kUninstall, "DisplayName"), "Test App");
   EXPECT_EQ(RegQuery(kUninstall, "UninstallString"), "\"" + In("Setup.exe") + "\"");
@@ -93,18 +96,17 @@ TEST_F(InstallTest, ReinstallAsksOnceAndRespectsTheFlags) {
   EXPECT_EQ(ReadFile(In("over.txt")), "over new"); // "?": overwritten without asking
   // This run logged only "over.txt"; the earlier log follows it, merged from the
   // installed script.
-  const std::string pkg = "C:\\pkg\\Setup.ini";
+  const std::string pkg = In("Setup.ini");
   EXPECT_EQ(Ini(pkg, "CopiedFile", "0"), In("over.txt"));
   EXPECT_EQ(Ini(pkg, "CopiedFile", "1"), In("a.txt"));
   EXPECT_EQ(Ini(pkg, "CopiedFile", "Count"), "4");
-  EXPECT_EQ(Ini(In("Setup.ini"), "CopiedFile", "0"), In("over.txt"));
 }
 
 TEST_F(InstallTest, MissingParentIsLoggedFirstAndNothingToCopyStillCounts) {
   MakePackage("[Setup]\nName=Deep\nAuto=1\n[Root]\nName=Outer\\Inner\n");
   StartSetup();
   ASSERT_TRUE(WaitSetup(90));
-  const std::string pkg = "C:\\pkg\\Setup.ini";
+  const std::string pkg = "C:\\Outer\\Inner\\Setup.ini";
   EXPECT_EQ(Ini(pkg, "MakedDirectory", "0"), "C:\\Outer");
   EXPECT_EQ(Ini(pkg, "MakedDirectory", "1"), "C:\\Outer\\Inner");
   EXPECT_EQ(Ini(pkg, "MakedDirectory", "Count"), "2");

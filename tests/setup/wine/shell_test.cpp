@@ -295,8 +295,12 @@ TEST_F(ShellTest, EraseLineRemovesTheValueAndEveryEmptiedAncestor) {
             "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\KelErase\\Deep\\Inner]\r\n\"V\"=\"x\"\r\n\r\n"
             "[HKEY_CURRENT_USER\\Software\\KelKeep\\Sub]\r\n\"V\"=\"x\"\r\n\"W\"=\"y\"\r\n\r\n");
   ASSERT_EQ(Wine({"reg", "import", "C:\\erase.reg"}).status, 0);
-  ASSERT_EQ(Driver({"erase", "HKEY_CURRENT_USER\\Software\\KelErase\\Deep\\Inner\\V"}).status, 0);
-  ASSERT_EQ(Driver({"erase", "HKEY_CURRENT_USER\\Software\\KelKeep\\Sub\\V"}).status, 0);
+  // As an installation would have recorded them: the key KelErase it made,
+  // and the value V it added to KelKeep\Sub, which was there before.
+  WriteFile("C:\\log.ini", "[MadeRegistry]\r\n0=HKEY_CURRENT_USER\\Software\\KelErase\r\n"
+                          "1=HKEY_CURRENT_USER\\Software\\KelKeep\\Sub\\\\V\r\nCount=2\r\n");
+  ASSERT_EQ(Driver({"erase", "C:\\log.ini", "HKEY_CURRENT_USER\\Software\\KelErase\\Deep\\Inner\\V"}).status, 0);
+  ASSERT_EQ(Driver({"erase", "C:\\log.ini", "HKEY_CURRENT_USER\\Software\\KelKeep\\Sub\\V"}).status, 0);
   EXPECT_FALSE(RegKeyExists("HKCU\\Software\\KelErase"));
   EXPECT_TRUE(RegKeyExists("HKCU\\Software"));
   EXPECT_EQ(RegTyped("HKCU\\Software\\KelKeep\\Sub", "V"), "");

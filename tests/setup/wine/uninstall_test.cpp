@@ -121,29 +121,12 @@ class UninstallTest : public WineTest {
     StartSetup();
     ASSERT_TRUE(WaitSetup(120)) << "the installation did not finish";
   }
-  // Every file and folder of drive C but the package, as relative Unix paths.
-  std::set<std::string> DriveC() {
-    std::set<std::string> out;
-    const fs::path root = Unix("C:\\");
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec))
-      if (std::string name = fs::relative(it->path(), root).string(); name.rfind("pkg", 0) != 0) out.insert(name);
-    return out;
-  }
   std::set<std::string> Trash() {
     std::set<std::string> names;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(prefix_ + "/xdg/Trash/files", ec))
       names.insert(e.path().filename().string());
     return names;
-  }
-  bool GoneWithin(const std::string& windowsPath, int seconds) {
-    for (int i = 0; i < seconds * 4; ++i) {
-      if (!Exists(windowsPath)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    return false;
   }
   // The registry files of the prefix, as the server writes them when it ends.
   std::string RegistryText() {

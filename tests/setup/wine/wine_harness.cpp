@@ -335,6 +335,23 @@ std::vector<std::string> WineTest::List(const std::string& windowsFolder) const 
   return names;
 }
 
+std::set<std::string> WineTest::DriveC() const {
+  std::set<std::string> out;
+  const fs::path root = Unix("C:\\");
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (std::string name = fs::relative(it->path(), root).string(); name.rfind("pkg", 0) != 0) out.insert(name);
+  return out;
+}
+
+bool WineTest::GoneWithin(const std::string& windowsPath, int seconds) const {
+  for (int i = 0; i < seconds * 4; ++i) {
+    if (!Exists(windowsPath)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return false;
+}
+
 void WineTest::MakePackage(const std::string& script, const std::map<std::string, std::string>& files) {
   fs::create_directories(Unix("C:\\pkg"));
   fs::copy_file(WindowsBinary("setup.exe"), Unix("C:\\pkg\\Setup.exe"), fs::copy_options::overwrite_existing);
@@ -451,6 +468,25 @@ std::string WineTest::RegTyped(const std::string& key, const std::string& value)
 }
 
 bool WineTest::RegKeyExists(const std::string& key) { return Wine({"reg", "query", key}).status == 0; }
+
+std::set<std::string> WineTest::RegSnapshot(const std::string& key) {
+  const std::string file = "C:\\snapshot.reg";
+  std::set<std::string> lines;
+  if (Wine({"reg", "export", key, file, "/y"}).status != 0) return lines;
+  // The export is UTF-16; the names compared here are ASCII.
+  std::string bytes = ReadFile(file).value_or(""), text;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i + 1] == 0 ? bytes[i] : '?';
+  fs::remove(Unix(file));
+  std::istringstream in(text);
+  std::string line, key_;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line[0] == '[') key_ = line;
+    lines.insert(line[0] == '[' ? line : key_ + " " + line);
+  }
+  return lines;
+}
 
 std::map<std::string, std::string> WineTest::Link(const std::string& windowsPath) {
   CommandResult r = Driver({"link", windowsPath});

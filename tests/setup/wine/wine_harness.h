@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ class WineTest : public ::testing::Test {
   // Sets the modification time seconds from now.
   void Touch(const std::string& windowsPath, long secondsFromNow) const;
   std::vector<std::string> List(const std::string& windowsFolder) const;
+  // Every file and folder of drive C but the package, as relative Unix paths.
+  std::set<std::string> DriveC() const;
+  // Waits until the path is gone; false when it is still there.
+  bool GoneWithin(const std::string& windowsPath, int seconds) const;
 
   // C:\pkg with Setup.exe, the script (CR LF added per line) and the files.
   void MakePackage(const std::string& script, const std::map<std::string, std::string>& files = {});
@@ -78,6 +83,9 @@ class WineTest : public ::testing::Test {
   // Type and data as the reg tool prints them ("REG_DWORD 0x10"); "" when missing.
   std::string RegTyped(const std::string& key, const std::string& value);
   bool RegKeyExists(const std::string& key);
+  // The lines of a key's export (keys, values and data), for comparing the
+  // registry before and after.
+  std::set<std::string> RegSnapshot(const std::string& key);
 
   // A shortcut read back through the shell's link object: target, args, work,
   // icon, index, hotkey, and show from the file's header. Empty when it
