@@ -13,4 +13,4 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$top/tests/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 cd "$top/build-asan"
-ctest --output-on-failure --timeout 900 -j1 -E 'kelvara_desktop_session|kelvara_install|kelvara_package'
+ctest --output-on-failure --timeout 900 -j"$(nproc)" -E 'kelvara_desktop_session|kelvara_install|kelvara_package'
