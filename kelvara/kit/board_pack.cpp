@@ -229,8 +229,8 @@ Geom Moved(GeosSession &g, const GEOSGeometry *shape, double dx, double dy)
         const_cast<double *>(by)));
 }
 
-// Bottom-left fill of the real outlines, largest parts first: each part, in whichever of its four
-// turns sits highest, at the first free position from the top left of the first board with room.
+// Bottom-left fill of the real outlines, largest parts first: each part at the first free position
+// from the top left, in any of its four turns, on the first board with room.
 // Positions are the edges of the boxes already placed and a coarse grid; a position whose box keeps
 // the gap from every placed box needs no outline test.
 std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::vector<size_t> &order, Box room,
@@ -300,9 +300,9 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
                 bool found = false;
                 const std::vector<double> xs = axis(room.x, room.w, w, board.boxes, true);
                 for (const double y : axis(room.y, room.h, h, board.boxes, false)) {
-                    if (bestTurns >= 0 && y + h >= best.y + best.h) break;
+                    if (bestTurns >= 0 && y > best.y) break;
                     for (const double x : xs)
-                        if (fits(board, {x, y, w, h}, t)) {
+                        if ((bestTurns < 0 || y < best.y || x < best.x) && fits(board, {x, y, w, h}, t)) {
                             best = {x, y, w, h};
                             bestTurns = t;
                             found = true;
