@@ -441,9 +441,13 @@ Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
         best = std::move(boards);
     };
     consider(Shelves(sizes, room));
-    bool failed = false;
-    std::vector<Placement> shapes = TrueShapes(parts, order, {o.marginMm, o.marginMm, roomW, roomH}, o.gapMm, failed);
-    if (!failed) consider(std::move(shapes));
+    // The outline fill is the slow one: not tried when the boxes already take no more boards than the
+    // pieces' area does.
+    if (static_cast<double>(best.size()) > std::ceil(area / (roomW * roomH) - kFitSlackMm)) {
+        bool failed = false;
+        std::vector<Placement> shapes = TrueShapes(parts, order, {o.marginMm, o.marginMm, roomW, roomH}, o.gapMm, failed);
+        if (!failed) consider(std::move(shapes));
+    }
     packing.boards = BoardCount(packing.placements);
     packing.fill = area / (packing.boards * o.widthMm * o.heightMm);
     return packing;
