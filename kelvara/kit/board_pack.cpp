@@ -1,5 +1,7 @@
 #include "kit/board_pack.h"
 
+#include "kit/geos_session.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -10,6 +12,8 @@ namespace {
 
 // Rounding slack on lengths compared for fit.
 constexpr double kFitSlackMm = 1e-6;
+// How far a footprint may reach past its piece, placed by its real outline.
+constexpr double kFootprintSlackMm = 0.2;
 
 struct Box {
     double x = 0, y = 0, w = 0, h = 0;
@@ -165,11 +169,184 @@ int BoardCount(const std::vector<Placement> &placements)
     return n;
 }
 
-Point Turned(Point p, double x0, double y0, double y1, const Placement &at)
+// The point of a w x h box with its corner at (x0, y0) where the box, turned, has its corner at the
+// placement. A quarter turn clockwise on screen (y down) makes the box's left edge its top.
+Point Turned(Point p, double x0, double y0, double w, double h, const Placement &at)
 {
     const double u = p.x - x0, v = p.y - y0;
-    // A quarter turn clockwise on screen (y down): the box's left edge becomes its top.
-    return at.turned ? Point{at.x + (y1 - y0) - v, at.y + u} : Point{at.x + u, at.y + v};
+    switch (at.turns & 3) {
+    case 1: return {at.x + h - v, at.y + u};
+    case 2: return {at.x + w - u, at.y + h - v};
+    case 3: return {at.x + v, at.y + w - u};
+    default: return {at.x + u, at.y + v};
+    }
+}
+
+// What a part takes up on the board: its outline, and the boxes of any hole or number reaching past it.
+Geom Footprint(GeosSession &g, const KitPart &part, int turns)
+{
+    double x0, y0, x1, y1;
+    PartBounds(part, x0, y0, x1, y1);
+    const Placement at{0, 0, 0, turns};
+    const auto turned = [&](const Ring &ring) {
+        Ring out;
+        for (const Point &p : ring) out.push_back(Turned(p, x0, y0, x1 - x0, y1 - y0, at));
+        return out;
+    };
+    std::vector<Geom> shapes;
+    shapes.push_back(g.polygon(turned(part.cut.outer), {}));
+    const auto box = [&](double a0, double b0, double a1, double b1) {
+        shapes.push_back(g.polygon(turned({{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}}), {}));
+    };
+    for (const Hole &hole : part.holes) {
+        const double r = hole.diameterMm / 2;
+        box(hole.centre.x - r, hole.centre.y - r, hole.centre.x + r, hole.centre.y + r);
+    }
+    if (part.label) {
+        KitPart label;
+        label.label = part.label;
+        double a0, b0, a1, b1;
+        PartBounds(label, a0, b0, a1, b1);
+        if (a1 > a0 && b1 > b0) box(a0, b0, a1, b1);
+    }
+    const Geom all = g.collect(GEOS_MULTIPOLYGON, shapes);
+    // Contour outlines carry hundreds of points: grown a little, then thinned by less than that growth,
+    // the footprint still covers the piece with far fewer points to test.
+    const Geom grown = g.buffer(all.get(), kFootprintSlackMm);
+    return g.own(GEOSSimplify_r(g.h, grown.get(), kFootprintSlackMm * 0.8));
+}
+
+Geom Moved(GeosSession &g, const GEOSGeometry *shape, double dx, double dy)
+{
+    const double by[2] = {dx, dy};
+    return g.own(GEOSGeom_transformXY_r(
+        g.h, shape,
+        [](double *x, double *y, void *d) {
+            *x += static_cast<const double *>(d)[0];
+            *y += static_cast<const double *>(d)[1];
+            return 1;
+        },
+        const_cast<double *>(by)));
+}
+
+// Bottom-left fill of the real outlines, largest parts first: each part at the first free position
+// from the top left, in any of its four turns, on the first board with room.
+// Positions are the edges of the boxes already placed and a coarse grid; a position whose box keeps
+// the gap from every placed box needs no outline test.
+std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::vector<size_t> &order, Box room,
+                                  double gap, bool &failed)
+{
+    GeosSession g;
+    // Placed outlines grown by the gap, a little more so the grown outline's chords stay outside it.
+    const double grow = std::max(gap * 1.01, 1e-4);
+    const double step = std::max(room.w, room.h) / 20;
+    struct Board {
+        double freeArea = 0;
+        double failedArea = INFINITY; // the least area of a part that found no place here
+        std::vector<Box> boxes;
+        std::vector<Geom> grown;
+        std::vector<GeosSession::Prepared> prepared;
+    };
+    std::vector<Board> boards;
+    std::vector<Placement> placements(parts.size());
+    const auto axis = [&](double from, double length, double size, const std::vector<Box> &boxes, bool across) {
+        std::vector<double> at;
+        for (double a = from; a + size <= from + length + kFitSlackMm; a += step) at.push_back(a);
+        for (const Box &b : boxes) {
+            const double a0 = across ? b.x : b.y, a1 = across ? b.x + b.w : b.y + b.h;
+            for (const double a : {a0, a1 + gap, a1 - size, a0 - gap - size})
+                if (a >= from - kFitSlackMm && a + size <= from + length + kFitSlackMm) at.push_back(std::max(a, from));
+        }
+        at.push_back(std::max(from, from + length - size));
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end(), [](double a, double b) { return b - a < 1e-3; }), at.end());
+        return at;
+    };
+    for (const size_t i : order) {
+        double x0, y0, x1, y1;
+        PartBounds(parts[i], x0, y0, x1, y1);
+        Geom shapes[4];
+        Point inside[4];
+        for (int t = 0; t < 4; ++t) {
+            shapes[t] = Footprint(g, parts[i], t);
+            const Geom point = g.own(GEOSPointOnSurface_r(g.h, shapes[t].get()));
+            GEOSGeomGetX_r(g.h, point.get(), &inside[t].x);
+            GEOSGeomGetY_r(g.h, point.get(), &inside[t].y);
+        }
+        const auto fits = [&](Board &board, const Box &at, int t) {
+            Geom moved;
+            for (size_t p = 0; p < board.boxes.size(); ++p) {
+                const Box &b = board.boxes[p];
+                if (!Overlap({at.x - gap, at.y - gap, at.w + 2 * gap, at.h + 2 * gap}, b)) continue;
+                // Most positions put the part on top of another: one point shows it without moving the outline.
+                if (g.containsPoint(board.prepared[p], {at.x + inside[t].x, at.y + inside[t].y})) return false;
+                if (!moved) moved = Moved(g, shapes[t].get(), at.x, at.y);
+                if (GEOSPreparedIntersects_r(g.h, board.prepared[p].get(), moved.get()) != 0) return false;
+            }
+            return true;
+        };
+        bool placed = false;
+        const double area = std::abs(TwiceSignedArea(parts[i].cut.outer)) / 2;
+        for (size_t b = 0; !placed; ++b) {
+            if (b == boards.size()) boards.emplace_back().freeArea = room.w * room.h;
+            Board &board = boards[b];
+            // A full board is not searched again for a part no smaller than one that found no place.
+            if (area > board.freeArea || area >= board.failedArea) continue;
+            Box best;
+            int bestTurns = -1;
+            for (int t = 0; t < 4; ++t) {
+                const double w = t % 2 ? y1 - y0 : x1 - x0, h = t % 2 ? x1 - x0 : y1 - y0;
+                if (!Fits(w, h, room)) continue;
+                bool found = false;
+                const std::vector<double> xs = axis(room.x, room.w, w, board.boxes, true);
+                for (const double y : axis(room.y, room.h, h, board.boxes, false)) {
+                    if (bestTurns >= 0 && y > best.y) break;
+                    for (const double x : xs)
+                        if ((bestTurns < 0 || y < best.y || x < best.x) && fits(board, {x, y, w, h}, t)) {
+                            best = {x, y, w, h};
+                            bestTurns = t;
+                            found = true;
+                            break;
+                        }
+                    if (found) break;
+                }
+            }
+            if (bestTurns < 0) {
+                board.failedArea = area;
+                continue;
+            }
+            board.freeArea -= area;
+            const Geom wide = g.buffer(Moved(g, shapes[bestTurns].get(), best.x, best.y).get(), grow + kFootprintSlackMm);
+            Geom grown = g.own(GEOSSimplify_r(g.h, wide.get(), kFootprintSlackMm * 0.8));
+            board.prepared.push_back(g.prepare(grown.get()));
+            board.grown.push_back(std::move(grown));
+            board.boxes.push_back(best);
+            placements[i] = {static_cast<int>(b), best.x, best.y, bestTurns};
+            placed = true;
+        }
+    }
+    failed = !g.error.empty();
+    return placements;
+}
+
+// The pieces' area on each board, board 1 first.
+std::vector<double> BoardAreas(const std::vector<Placement> &placements, const std::vector<double> &areas)
+{
+    std::vector<double> boards;
+    for (size_t i = 0; i < placements.size(); ++i) {
+        if (placements[i].board >= static_cast<int>(boards.size())) boards.resize(placements[i].board + 1);
+        boards[placements[i].board] += areas[i];
+    }
+    return boards;
+}
+
+// Fewer boards, else more of the pieces on the first boards.
+bool Better(const std::vector<double> &a, const std::vector<double> &b)
+{
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 1e-6) return a[i] > b[i];
+    return false;
 }
 
 } // namespace
@@ -229,6 +406,7 @@ Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
     Packing packing;
     const double roomW = o.widthMm - 2 * o.marginMm, roomH = o.heightMm - 2 * o.marginMm;
     std::vector<Size> sizes;
+    std::vector<double> areas;
     double area = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
         double x0, y0, x1, y1;
@@ -243,7 +421,8 @@ Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
             packing.neededHeightMm = b;
         }
         sizes.push_back({w + o.gapMm, h + o.gapMm});
-        area += RegionArea({parts[i].cut});
+        areas.push_back(RegionArea({parts[i].cut}));
+        area += areas.back();
     }
     if (packing.tooLarge >= 0 || parts.empty()) return packing;
     const Box room{o.marginMm, o.marginMm, roomW + o.gapMm, roomH + o.gapMm};
@@ -254,8 +433,21 @@ Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
         return la != lb ? la > lb : sizes[a].w * sizes[a].h > sizes[b].w * sizes[b].h;
     });
     packing.placements = MaxRects(sizes, order, room);
-    std::vector<Placement> shelves = Shelves(sizes, room);
-    if (BoardCount(shelves) < BoardCount(packing.placements)) packing.placements = std::move(shelves);
+    std::vector<double> best = BoardAreas(packing.placements, areas);
+    const auto consider = [&](std::vector<Placement> placements) {
+        std::vector<double> boards = BoardAreas(placements, areas);
+        if (!Better(boards, best)) return;
+        packing.placements = std::move(placements);
+        best = std::move(boards);
+    };
+    consider(Shelves(sizes, room));
+    // The outline fill is the slow one: not tried when the boxes already take no more boards than the
+    // pieces' area does.
+    if (static_cast<double>(best.size()) > std::ceil(area / (roomW * roomH) - kFitSlackMm)) {
+        bool failed = false;
+        std::vector<Placement> shapes = TrueShapes(parts, order, {o.marginMm, o.marginMm, roomW, roomH}, o.gapMm, failed);
+        if (!failed) consider(std::move(shapes));
+    }
     packing.boards = BoardCount(packing.placements);
     packing.fill = area / (packing.boards * o.widthMm * o.heightMm);
     return packing;
@@ -265,8 +457,9 @@ KitPart PlacedPart(const KitPart &part, const Placement &at)
 {
     double x0, y0, x1, y1;
     PartBounds(part, x0, y0, x1, y1);
+    const auto turned = [&](Point p) { return Turned(p, x0, y0, x1 - x0, y1 - y0, at); };
     const auto move = [&](std::vector<Point> &points) {
-        for (Point &p : points) p = Turned(p, x0, y0, y1, at);
+        for (Point &p : points) p = turned(p);
     };
     KitPart placed = part;
     move(placed.cut.outer);
@@ -274,10 +467,10 @@ KitPart PlacedPart(const KitPart &part, const Placement &at)
     for (Polyline &line : placed.score) move(line);
     if (placed.label) {
         for (Polyline &line : placed.label->strokes) move(line);
-        placed.label->centre = Turned(placed.label->centre, x0, y0, y1, at);
-        if (at.turned) placed.label->angleDeg += 90;
+        placed.label->centre = turned(placed.label->centre);
+        placed.label->angleDeg = std::fmod(placed.label->angleDeg + 90 * (at.turns & 3), 360);
     }
-    for (Hole &hole : placed.holes) hole.centre = Turned(hole.centre, x0, y0, y1, at);
+    for (Hole &hole : placed.holes) hole.centre = turned(hole.centre);
     return placed;
 }
 

@@ -2,9 +2,10 @@
 // The kit's pieces laid out on the user's boards: each piece whole with its score lines, label and
 // holes, turned in steps of 90°, the gap kept between pieces and the margin round each board.
 //
-// Pieces are placed by their bounding boxes (best-area-fit maximal rectangles, largest pieces first)
-// and, should plain shelves of those boxes need fewer boards, by shelves: never more boards than
-// shelves would take.
+// Three packings are tried and the one on fewest boards kept (then the one filling its first boards
+// most): the pieces' bounding boxes as best-area-fit maximal rectangles, largest first; plain shelves
+// of those boxes, so never more boards than shelves would take; and a bottom-left fill of the real
+// outlines, where pieces interlock inside each other's boxes.
 
 #include "kit/cut_kit.h"
 
@@ -40,13 +41,13 @@ struct KitPart {
 // Every piece of every card, card 1 first, each card's pieces in order.
 std::vector<KitPart> KitParts(const Kit &kit);
 
-// Where a part goes: its bounding box, turned a quarter clockwise on screen when turned, has its upper
-// left corner at (x, y) on board `board` (0 first).
+// Where a part goes: its bounding box, turned `turns` quarters clockwise on screen (0 .. 3), has its
+// upper left corner at (x, y) on board `board` (0 first).
 struct Placement {
     int board = 0;
     double x = 0;
     double y = 0;
-    bool turned = false;
+    int turns = 0;
 };
 
 struct Packing {

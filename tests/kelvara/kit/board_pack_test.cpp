@@ -1,9 +1,12 @@
 // Pieces packed onto boards where the best packing is known: equal squares tiling a board exactly,
-// pieces that fit only turned, a piece too large; each result checked for boards, margins and gaps
-// from the placed outlines themselves.
+// pieces that fit only turned, shapes that interlock only by their real outlines, a piece too large;
+// each result checked for boards, margins and gaps from the placed outlines themselves.
 
 #include "kit/board_pack.h"
+#include "kit/kit_files.h"
+#include "support/cut_files_read.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +94,61 @@ TEST(BoardPack, SmallSetsPackAsTheirBestPackings)
                     const double apart = std::max({b.x0 - a.x1, a.x0 - b.x1, b.y0 - a.y1, a.y0 - b.y1});
                     EXPECT_GE(apart, c.board.gapMm - 1e-6) << "pieces " << i << " and " << j;
                 }
+    }
+}
+
+// Pieces whose bounding boxes need two boards but whose outlines, one turned half round, nest on one.
+TEST(BoardPack, InterlockingShapesShareABoardTheirBoxesCouldNot)
+{
+    struct Shapes {
+        const char *name;
+        kit::Ring outline;
+        BoardOptions board;
+    };
+    const Shapes cases[] = {
+        // Two 80 x 50 boxes cannot share a 110 x 75 room; two Ls, one turned, take 102 x 72.
+        {"L shapes", {{0, 0}, {80, 0}, {80, 20}, {20, 20}, {20, 50}, {0, 50}}, {120, 85, 5, 2}},
+        // Two 80 x 40 boxes cannot share a 90 x 50 room; the triangles' long sides lie 2 mm apart.
+        {"right triangles", {{0, 0}, {80, 0}, {0, 40}}, {100, 60, 5, 2}},
+        {"right triangles, no gap", {{0, 0}, {80, 0}, {0, 40}}, {94, 50, 5, 0}},
+    };
+    for (const Shapes &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<KitPart> parts(2);
+        for (int i = 0; i < 2; ++i) {
+            parts[i].k = i + 1;
+            parts[i].j = 1;
+            parts[i].cut.outer = c.outline;
+        }
+        const kit::Packing packing = kit::PackParts(parts, c.board);
+        ASSERT_EQ(packing.boards, 1);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("board.svg"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(
+                kit::PartsSvgMm(kit::BoardParts(parts, packing)[0], {c.board.widthMm, c.board.heightMm, 0, "b"})));
+        }
+        const SvgCard read = ReadSvg(path);
+        ASSERT_EQ(read.pieces.size(), 2u);
+        const double area = std::abs(kit::TwiceSignedArea(c.outline)) / 2;
+        for (const auto &[id, rings] : read.pieces) {
+            SCOPED_TRACE(id.toStdString());
+            EXPECT_NEAR(RingsArea(rings), area, 1e-3 * area);
+            const Box b = BoxOf(rings);
+            EXPECT_GE(b.x0, c.board.marginMm - 1e-3);
+            EXPECT_GE(b.y0, c.board.marginMm - 1e-3);
+            EXPECT_LE(b.x1, c.board.widthMm - c.board.marginMm + 1e-3);
+            EXPECT_LE(b.y1, c.board.heightMm - c.board.marginMm + 1e-3);
+        }
+        const std::vector<Line> &a = read.pieces.begin()->second, &b = read.pieces.rbegin()->second;
+        const Box boxA = BoxOf(a), boxB = BoxOf(b);
+        EXPECT_LT(std::max({boxB.x0 - boxA.x1, boxA.x0 - boxB.x1, boxB.y0 - boxA.y1, boxA.y0 - boxB.y1}), 0)
+            << "the boxes overlap";
+        // Apart is 0 for outlines that touch, cross or lie one in the other.
+        EXPECT_GE(Apart(a, b), std::max(c.board.gapMm - 1e-3, 1e-6));
     }
 }
 

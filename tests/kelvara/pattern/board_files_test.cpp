@@ -10,56 +10,6 @@
 namespace kelvara::test {
 namespace {
 
-double RingsArea(const std::vector<Line> &rings)
-{
-    double area = 0;
-    for (size_t r = 0; r < rings.size(); ++r) {
-        double twice = 0;
-        for (size_t i = 0; i < rings[r].size(); ++i) {
-            const P a = rings[r][i], b = rings[r][(i + 1) % rings[r].size()];
-            twice += a.x * b.y - b.x * a.y;
-        }
-        area += (r == 0 ? 1 : -1) * std::abs(twice) / 2;
-    }
-    return area;
-}
-
-double SegmentDistance(P p, P a, P b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
-    const double t = len > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len, 0.0, 1.0) : 0;
-    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
-// The least distance between the outlines of two pieces that do not overlap, 0 when they do.
-double Apart(const std::vector<Line> &a, const std::vector<Line> &b)
-{
-    if (Inside(b, a[0][0]) || Inside(a, b[0][0])) return 0;
-    std::vector<Line> both = a;
-    both.insert(both.end(), b.begin(), b.end());
-    QString fault;
-    if (SidesMeet(both, &fault)) return 0;
-    double least = INFINITY;
-    for (const auto &[from, to] : {std::pair{&a, &b}, {&b, &a}})
-        for (const Line &ring : *from)
-            for (const P &p : ring)
-                for (const Line &other : *to)
-                    for (size_t i = 0; i < other.size(); ++i) least = std::min(least, SegmentDistance(p, other[i], other[(i + 1) % other.size()]));
-    return least;
-}
-
-struct Box {
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-};
-
-Box BoxOf(const std::vector<Line> &rings)
-{
-    Box b;
-    for (const Line &ring : rings)
-        for (const P &p : ring) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-    return b;
-}
-
 TEST(BoardFiles, TheFujiKitGoesOntoBoardsEveryPieceOnceApartAndInsideTheMargins)
 {
     QTemporaryDir dir;
