@@ -313,6 +313,8 @@ TEST_F(AuthorTest, VersionUpWithARenamedMenuGroupLeavesNoOrphan) {
   StartSetup("uninstall", "C:\\Program Files\\KelMenu");
   ASSERT_TRUE(WaitSetup(90));
   EXPECT_TRUE(GoneWithin("C:\\Program Files\\KelMenu", 20));
+  // The remove process deletes its batch file last: only then is drive C as it will stay.
+  EXPECT_TRUE(GoneWithin("C:\\delus.bat", 30)) << "the remove process did not finish";
   EXPECT_EQ(DriveC(), before);
 }
 

@@ -123,6 +123,8 @@ TEST_F(ConfinementTest, CarelessScriptChangesNothingItDidNotMake) {
   ASSERT_TRUE(Click("Delete files and folders", IDOK, IDOK));
   ASSERT_TRUE(WaitSetup(60));
   EXPECT_TRUE(GoneWithin("C:\\Program Files\\KelSoft", 20)) << "the made folders stayed";
+  // The remove process deletes its batch file last: only then is drive C as it will stay.
+  EXPECT_TRUE(GoneWithin("C:\\delus.bat", 30)) << "the remove process did not finish";
   StopWine();
 
   // The replaced file stays, with what the installation put there.
@@ -177,6 +179,8 @@ TEST_F(ConfinementTest, CleanProductLeavesNothingAndNoMessage) {
   EXPECT_FALSE(WaitWindow("Delete files and folders", IDOK, 20)) << MessageText(Dump("Delete files and folders", IDOK, 1));
   ASSERT_TRUE(WaitSetup(60));
   EXPECT_TRUE(GoneWithin("C:\\Program Files\\ChizuSoft", 20)) << "the made parent stayed";
+  // The remove process deletes its batch file last: only then is drive C as it will stay.
+  EXPECT_TRUE(GoneWithin("C:\\delus.bat", 30)) << "the remove process did not finish";
   StopWine();
   ExpectSameDrive(drive);
   ExpectSameRegistry(registry);

@@ -161,6 +161,8 @@ TEST_F(UninstallTest, UninstallTakesBackEverythingAndRemovesItself) {
   StartSetup("uninstall", kFolder);
   ASSERT_TRUE(WaitSetup(90)) << "the uninstall did not finish by itself";
   EXPECT_TRUE(GoneWithin(kFolder, 20)) << "the installer's folder stayed";
+  // The remove process deletes its batch file last: only then is drive C as it will stay.
+  EXPECT_TRUE(GoneWithin("C:\\delus.bat", 30)) << "the remove process did not finish";
 
   for (const char* key : {"HKCR\\.kelgone", "HKCR\\KelGone.Map", "HKCR\\KelGone.Forced", "HKCU\\Software\\KelGone",
                           "HKLM\\Software\\KelGone", "HKCU\\Software\\KelMaker", "HKLM\\Software\\KelMaker",
@@ -264,6 +266,8 @@ TEST_F(UninstallTest, FolderWithBlanksAndAmpersandGoesWholeAndNothingBesideIt) {
   StartSetup("uninstall", folder);
   ASSERT_TRUE(WaitSetup(90)) << "a box held the uninstall";
   EXPECT_TRUE(GoneWithin(folder, 20));
+  // The remove process deletes its batch file last: only then is drive C as it will stay.
+  EXPECT_TRUE(GoneWithin("C:\\delus.bat", 30)) << "the remove process did not finish";
   StopWine();
   std::set<std::string> after = DriveC(), added, lost;
   std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(added, added.end()));
