@@ -3,17 +3,12 @@
 # build-asan/ and runs the native tests there (the installer's Wine tests, the desktop session and the
 # install and package checks run in the ordinary build). Third-party reports are suppressed by library
 # name in tests/sanitizers.
-# Usage: scripts/sanitize.sh [build|test]   (default: both)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-what=${1:-all}
-if [ "$what" != test ]; then
-  source "$top/scripts/compiler-cache.sh"
-  cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARA_SANITIZE=ON "${compiler_cache[@]}" \
-    -DSETUP_WINDOWS=OFF -DKELVARA_BENCH=OFF >/dev/null
-  cmake --build "$top/build-asan" -- -j"$(nproc)"
-fi
-[ "$what" = build ] && exit 0
+source "$top/scripts/compiler-cache.sh"
+cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARA_SANITIZE=ON "${compiler_cache[@]}" \
+  -DSETUP_WINDOWS=OFF -DKELVARA_BENCH=OFF >/dev/null
+cmake --build "$top/build-asan" -- -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$top/tests/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1"
