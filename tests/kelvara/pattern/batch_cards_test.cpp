@@ -1,3 +1,5 @@
+#include "support/kelvara_process.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -5,20 +7,8 @@
 
 namespace {
 
-struct ProcessRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ProcessRun Kelvara(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KELVARA_BINARY), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using kelvara::test::Kelvara;
+using kelvara::test::ProcessRun;
 
 QString Sheet(const char *code)
 {

@@ -2,6 +2,7 @@
 // checked against the card bitmaps of the same run, by the test's own path reader and by a real renderer.
 
 #include "pattern/card_outlines.h"
+#include "support/kelvara_process.h"
 #include "support/vector_pdf.h"
 
 #include <QDir>
@@ -149,21 +150,6 @@ QByteArray PathOf(const QByteArray &svg, const char *id)
     const QRegularExpression re(QStringLiteral("<path id=\"%1\"[^>]* d=\"([^\"]*)\"").arg(QLatin1String(id)));
     const auto m = re.match(QString::fromUtf8(svg));
     return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
-}
-
-struct ProcessRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ProcessRun RunProcess(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
 TEST(CardOutlines, EveryCardOfTheFujiPatternFromTheBatchCommand)

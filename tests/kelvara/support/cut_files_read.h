@@ -1,13 +1,14 @@
 #pragma once
 // Readers of the cut files that share nothing with their writers: SVG through an XML reader and the
-// test's own path parser, DXF through a DXF library; and the batch program run as a process.
+// test's own path parser, DXF through a DXF library.
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include "support/kelvara_process.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -247,20 +248,6 @@ inline Box BoxOf(const std::vector<Line> &rings)
     for (const Line &ring : rings)
         for (const P &p : ring) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
     return b;
-}
-
-struct ProcessRun {
-    int exitCode;
-    QString out, err;
-};
-
-inline ProcessRun Kelvara(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KELVARA_BINARY), arguments);
-    process.waitForFinished(300000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
 inline QString Fuji() { return QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem"); }
