@@ -3,5 +3,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/compiler-cache.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}" "$@" >/dev/null
+# Line tables only: a backtrace still names file and line, and the tests compile in half the time.
+# The sanitizer build (scripts/sanitize.sh) carries full debug information.
+optimised="-O2 -g1 -DNDEBUG"
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimised" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$optimised" "$@" >/dev/null
 cmake --build "$top/build" -- -j"$(nproc)"
