@@ -1,36 +1,45 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
-# Usage: scripts/install-deps.sh [run|test]   (run: only what starting kelvara needs)
+# Usage: scripts/install-deps.sh [run|build|test]
+#   run:   what building and starting kelvara needs
+#   build: what building everything the tests need takes (compilers and libraries, no test tools)
+#   test:  everything, the test tools included
 set -euo pipefail
 
 what=${1:-test}
 
-run_packages=(
+build_packages=(
   cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libzip-dev
-  fonts-noto-cjk fonts-ipafont-gothic
   # The cut files: the polygon library, and the engraving font built into the program.
   libgeos-dev hershey-fonts-data
 )
-test_packages=(
+run_packages=(
+  qt6-translations-l10n
+  fonts-noto-cjk fonts-ipafont-gothic
+)
+test_build_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin
   libdxflib-dev
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
+  # The installer's tests run its 64-bit build where 32-bit code cannot run.
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+)
+test_packages=(
+  librsvg2-bin
   desktop-file-utils appstream shared-mime-info dpkg-dev file fakeroot
   xvfb xauth x11-utils x11-xserver-utils xdotool openbox
   locales
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine32:i386
-  # The installer's tests run its 64-bit build where 32-bit code cannot run.
-  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine64
+  wine wine32:i386 wine64
 )
 
-packages=("${run_packages[@]}")
-if [ "$what" = test ]; then
-  packages+=("${test_packages[@]}")
-fi
-
+case "$what" in
+  run) packages=("${build_packages[@]}" "${run_packages[@]}") ;;
+  build) packages=("${build_packages[@]}" "${test_build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${run_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|build|test]" >&2; exit 2 ;;
+esac
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
 
@@ -53,7 +62,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # dpkg need not sync every file it unpacks: an install cut short is simply run again.
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io \
+    "${missing[@]}" >/dev/null
 fi
 
 # Japanese texts of the installer need the ja_JP locale.
