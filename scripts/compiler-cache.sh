@@ -5,4 +5,6 @@ if command -v ccache >/dev/null; then
   compiler_cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Paths below the repository are taken as relative, so other clones and folders share the cache.
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
+  # Sources compiled against a precompiled header are cached only with these two allowances.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 fi
