@@ -8,8 +8,8 @@
 namespace kelvara {
 
 namespace {
-constexpr int64_t kCellWidth = 45;  // 2.25" in units
-constexpr int64_t kCellHeight = 30; // 1.5" in units
+constexpr int64_t kMeshCellWidth = 45;  // 2.25" in units; not the canvas cell of sheet_painter.h
+constexpr int64_t kMeshCellHeight = 30; // 1.5" in units
 constexpr int kCells = kMeshSize * kMeshSize;
 } // namespace
 
@@ -30,14 +30,14 @@ bool SheetAccumulator::Add(const DemTile &tile)
     std::vector<int> cellColumn(static_cast<size_t>(columns));
     for (int64_t i = 0; i < columns; ++i) {
         const int64_t x = 2 * columns * (t.west - sheet_.west) + (2 * i + 1) * t.width;
-        cellColumn[i] = static_cast<int>(x / (2 * columns * kCellWidth));
+        cellColumn[i] = static_cast<int>(x / (2 * columns * kMeshCellWidth));
     }
     std::vector<int> cellRow(static_cast<size_t>(rows));
     const int64_t sheetNorth = sheet_.south + sheet_.height;
     const int64_t tileNorth = t.south + t.height;
     for (int64_t j = 0; j < rows; ++j) {
         const int64_t y = 2 * rows * (sheetNorth - tileNorth) + (2 * j + 1) * t.height;
-        cellRow[j] = static_cast<int>(y / (2 * rows * kCellHeight));
+        cellRow[j] = static_cast<int>(y / (2 * rows * kMeshCellHeight));
     }
     for (int64_t j = 0; j < rows; ++j) {
         const int32_t *line = tile.centimetres.data() + j * columns;

@@ -2,6 +2,7 @@
 
 #include "common/batch_help.h"
 #include "pattern/pattern_files.h"
+#include "pattern/pattern_shape.h"
 #include "pattern/pseudo3d.h"
 #include "ui/bitmap_file.h"
 
@@ -9,13 +10,9 @@ namespace kelvara {
 
 namespace {
 
-const char *const kUsage = "usage: kelvara view3d [--direction 1-4] [--angle 1-90] [--divisor 1-90] [--app DIR]\n"
+const char *const kView3dUsage = "usage: kelvara view3d [--direction 1-4] [--angle 1-90] [--divisor 1-90] [--app DIR]\n"
                            "         --out FILE.bmp FILE.kpm|FILE.kpx\n"
                            "       direction: 1 from below, 2 from above, 3 from the left, 4 from the right";
-
-// The canvas a fixed or loaded pattern is shown on.
-constexpr int kCanvasWidth = 320;
-constexpr int kCanvasHeight = 400;
 
 struct ViewOptions {
     Pseudo3DSettings settings;
@@ -83,18 +80,18 @@ bool ParseViewArguments(const QStringList &a, ViewOptions &o, QString &error)
 
 int RunBatchView3d(const QStringList &arguments, const QString &programFolder, QTextStream &out, QTextStream &err)
 {
-    if (IsHelpRequest(arguments)) return PrintUsage(out, kUsage);
+    if (IsHelpRequest(arguments)) return PrintUsage(out, kView3dUsage);
     const auto fail = [&err](const QString &message) {
         err << message << Qt::endl;
         return 1;
     };
     if (arguments.isEmpty()) {
-        err << kUsage << Qt::endl;
+        err << kView3dUsage << Qt::endl;
         return 2;
     }
     ViewOptions o;
     if (QString error; !ParseViewArguments(arguments, o, error)) {
-        err << error << Qt::endl << kUsage << Qt::endl;
+        err << error << Qt::endl << kView3dUsage << Qt::endl;
         return 2;
     }
     PatternKind kind;
@@ -111,7 +108,7 @@ int RunBatchView3d(const QStringList &arguments, const QString &programFolder, Q
     if (!loaded.ok()) return fail(loaded.error);
     Surface master(loaded.master.width(), loaded.master.height());
     master.paint(loaded.master, 0, 0);
-    Surface canvas(kCanvasWidth, kCanvasHeight);
+    Surface canvas(kPatternWidth, kPatternHeight);
     DrawPseudo3D(canvas, master, loaded.record.levels, loaded.record.contourInterval, o.settings);
     if (!SaveBitmap(canvas.image(), o.out)) return fail(QStringLiteral("cannot write %1").arg(o.out));
     return 0;
