@@ -7,6 +7,8 @@
 
 using namespace kelvara;
 
+namespace batch_contours_test {
+
 namespace {
 using BatchContoursTest = test::MainWindowTest;
 }
@@ -40,3 +42,5 @@ TEST_F(BatchContoursTest, MatchesTheMenuCommandPixelForPixel)
     ASSERT_TRUE(main.ContoursShown);
     EXPECT_TRUE(window->Picture1->surface().snapshot() == *batch);
 }
+
+} // namespace batch_contours_test

@@ -8,6 +8,8 @@
 
 using namespace kelvara;
 
+namespace batch_render_test {
+
 namespace {
 struct RenderRun {
     int exitCode;
@@ -109,3 +111,5 @@ TEST(BatchRender, BadInputIsAClearMessageAndAFailure)
     }
     EXPECT_FALSE(QFile::exists(bmp));
 }
+
+} // namespace batch_render_test

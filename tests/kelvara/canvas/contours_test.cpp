@@ -5,6 +5,8 @@
 
 using namespace kelvara;
 
+namespace contours_test {
+
 namespace {
 constexpr Colour kLow = Rgb(0, 250, 17);
 constexpr Colour kHigh = Rgb(255, 200, 0);
@@ -132,3 +134,5 @@ TEST(RangeContours, TheExtentStopsAtTheCanvas)
         EXPECT_EQ(e.lastY, c.lastY) << c.w << " x " << c.h << " at " << c.m;
     }
 }
+
+} // namespace contours_test

@@ -8,6 +8,8 @@
 
 using namespace kelvara;
 
+namespace mesh_reader_test {
+
 namespace {
 std::string FieldsLine(const char *firstFields)
 {
@@ -138,3 +140,5 @@ TEST(MeshReader, SampleSheetMatchesItsPublishedRange)
     EXPECT_EQ(low, 721);   // 720.7 m
     EXPECT_EQ(high, 3750); // 3749.5 m, halves to even
 }
+
+} // namespace mesh_reader_test

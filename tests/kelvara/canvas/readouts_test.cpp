@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace readouts_test {
+
 namespace {
 constexpr Colour kSea = Rgb(51, 51, 255);
 TintTable Table(std::initializer_list<std::pair<Colour, int32_t>> entries)
@@ -78,3 +80,5 @@ TEST(Readouts, PointUnderTheMouse)
     EXPECT_FALSE(TableLevelOf(table, kBlack).has_value());
     EXPECT_FALSE(TableLevelOf(table, kWhite).has_value());
 }
+
+} // namespace readouts_test

@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace sheet_painter_test {
+
 namespace {
 // Row r holds level 10 * r, so each drawn canvas row shows which source row it came from.
 MeshGrid RowLevels()
@@ -106,3 +108,5 @@ TEST(SheetPainter, CellOrigins)
     EXPECT_EQ(CellOrigin(9), QPoint(0, 0));
     EXPECT_EQ(CellOrigin(-1), QPoint(0, 0));
 }
+
+} // namespace sheet_painter_test

@@ -5,6 +5,8 @@
 
 using namespace kelvara;
 
+namespace tints_test {
+
 TEST(Tints, DefaultRampColours)
 {
     struct { int32_t level; Colour colour; } cases[] = {
@@ -79,3 +81,5 @@ TEST(Tints, WideRampFallsBackToTheDefaultWhereItHasNoColour)
     EXPECT_EQ(WideTint(107, small), DefaultColour(107));
     EXPECT_EQ(WideTint(100, small), Rgb(0, 255, 0));
 }
+
+} // namespace tints_test

@@ -10,6 +10,8 @@
 using namespace kelvara;
 using namespace kelvara::files;
 
+namespace folder_settings_test {
+
 namespace {
 
 QByteArray SettingsBytes(const char *utf8)
@@ -107,3 +109,5 @@ TEST(FolderSettings, SheetFilePaths)
     };
     for (const auto &c : cases) EXPECT_EQ(FolderOfPickedFile(QString::fromUtf8(c.picked)), c.folder) << c.picked;
 }
+
+} // namespace folder_settings_test

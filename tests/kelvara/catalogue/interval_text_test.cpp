@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace interval_text_test {
+
 TEST(IntervalText, TypedIntervals)
 {
     struct { const char *answer; bool accepted; int32_t interval; const char *label; } cases[] = {
@@ -40,3 +42,5 @@ TEST(IntervalText, ListEntries)
     const int32_t intervals[] = {0, 25, 50, 75, 100, 200, 500, 0};
     for (int i = 0; i < kIntervalEntryCount; ++i) EXPECT_EQ(IntervalOfEntry(i), intervals[i]) << i;
 }
+
+} // namespace interval_text_test

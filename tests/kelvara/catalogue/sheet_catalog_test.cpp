@@ -12,6 +12,8 @@
 using namespace kelvara;
 using namespace kelvara::files;
 
+namespace sheet_catalog_test {
+
 namespace {
 
 // The sample catalogue as text: 4663 quoted records, sorted by code, 富士山 at 533805.
@@ -200,3 +202,5 @@ TEST(Neighbourhood, RecentringShiftsTilesAgainstTheDirection)
     const TileShift lowerRight = *TileShiftFor(kLowerRight);
     EXPECT_EQ(std::tuple(lowerRight.sourceX, lowerRight.sourceY, lowerRight.destX, lowerRight.destY), std::tuple(200, 160, 0, 0));
 }
+
+} // namespace sheet_catalog_test

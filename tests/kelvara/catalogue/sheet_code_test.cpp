@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace sheet_code_test {
+
 namespace {
 // Three pairs as the examples write them: 53-39-77 is "533977".
 QString Code(const char *pairs)
@@ -38,3 +40,5 @@ TEST(SheetCode, CentreWithBlanksAndFileNames)
     EXPECT_EQ(CodeOfFileName(QStringLiteral(" 533805.mem")), QStringLiteral("533805"));
     EXPECT_EQ(SheetFileName(QStringLiteral("533805")), QStringLiteral("533805.mem"));
 }
+
+} // namespace sheet_code_test

@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace viewer_launch_test {
+
 namespace {
 
 struct Recorder {
@@ -50,3 +52,5 @@ TEST(ViewerLaunch, DiscLayoutAndFailures)
     EXPECT_FALSE(LaunchViewer(noViewer, QStringLiteral("523874.mem"), unused.Function()));
     EXPECT_EQ(unused.calls, 0);
 }
+
+} // namespace viewer_launch_test

@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace field_reader_test {
+
 TEST(FieldReader, ReadsQuotedAndUnquotedFields)
 {
     struct { const char *name; const char *text; QStringList fields; } cases[] = {
@@ -50,3 +52,5 @@ TEST(RecordWriter, QuotesTextsAndLeavesNumbersBare)
     writer.Text(QStringLiteral("say \"hi\"")).EndRecord();
     EXPECT_TRUE(writer.HasUnreadableText());
 }
+
+} // namespace field_reader_test

@@ -5,6 +5,8 @@
 
 using namespace kelvara;
 
+namespace numbers_test {
+
 TEST(Numbers, RoundHalfEvenAndFloor)
 {
     struct { double in; int32_t even; int32_t floor; } cases[] = {
@@ -44,3 +46,5 @@ TEST(Numbers, Texts)
     EXPECT_EQ(ReadoutNumber(1250), " 1250m");
     EXPECT_EQ(ReadoutNumber(-1000), "-1000m");
 }
+
+} // namespace numbers_test

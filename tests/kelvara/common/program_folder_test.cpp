@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace kelvara;
+namespace program_folder_test {
+
 using files::FileBytes;
 using files::PutFileBytes;
 
@@ -80,3 +82,5 @@ TEST_F(ProgramFolderTest, AUserFolderThatCannotBeMadeIsReported)
 }
 
 } // namespace
+
+} // namespace program_folder_test

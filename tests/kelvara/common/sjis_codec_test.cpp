@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace sjis_codec_test {
+
 TEST(SjisCodec, RoundTripsTheProgramsTexts)
 {
     struct { const char *utf8; QByteArray sjis; } cases[] = {
@@ -48,3 +50,5 @@ TEST(SjisCodec, RefusesWhatItCannotConvert)
     EXPECT_FALSE(accent.ok());
     EXPECT_TRUE(accent.error.contains(QStringLiteral("é"))) << accent.error.toStdString();
 }
+
+} // namespace sjis_codec_test

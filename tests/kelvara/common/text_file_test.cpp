@@ -11,6 +11,8 @@
 
 using namespace kelvara;
 
+namespace text_file_test {
+
 namespace {
 
 QByteArray Bytes(const QString &path)
@@ -180,3 +182,5 @@ TEST(StagedFiles, AllAreMovedIntoPlaceTogetherOrNoneIs)
     EXPECT_EQ(names(), (QStringList{"a.bmp", "b.dat", "c.pdf"}));
     EXPECT_FALSE(refused.Reserve(b, pending).isEmpty());
 }
+
+} // namespace text_file_test

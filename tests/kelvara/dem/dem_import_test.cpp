@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace kelvara::test {
+namespace kelvara::test::dem_import_test {
 namespace {
 
 QString DemFixture(const QString &name) { return QStringLiteral(KELVARA_FIXTURES "/gsi-dem/") + name; }
@@ -348,4 +348,4 @@ TEST(DemImport, BatchCommandWritesPrintsAndMarksTheCatalogue)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::dem_import_test

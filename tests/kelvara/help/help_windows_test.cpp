@@ -16,6 +16,8 @@
 
 using namespace kelvara;
 
+namespace help_windows_test {
+
 namespace {
 
 class HelpWindowsTest : public test::SearchWindowTest {
@@ -199,3 +201,5 @@ TEST_F(HelpWindowsTest, TheViewerWindowsLinkChangesColourAndOpensTheSite)
     EXPECT_FALSE(kash->isVisible());
     EXPECT_TRUE(rinsetu->isVisible());
 }
+
+} // namespace help_windows_test

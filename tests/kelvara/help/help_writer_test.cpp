@@ -5,6 +5,8 @@
 
 using namespace kelvara;
 
+namespace help_writer_test {
+
 namespace {
 constexpr Colour kRed = Rgb(204, 0, 0);
 constexpr Colour kBlue = Rgb(0, 0, 255);
@@ -70,3 +72,5 @@ TEST(HelpWriter, TheTextSitsInsideItsLineAndRulesAreFilledBoxes)
     EXPECT_EQ(s.pixel(399, 43), kBlue);
     EXPECT_NE(s.pixel(60, 44), kBlue);
 }
+
+} // namespace help_writer_test

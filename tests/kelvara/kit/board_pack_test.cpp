@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kelvara::test {
+namespace kelvara::test::board_pack_test {
 namespace {
 
 using kit::BoardOptions;
@@ -199,4 +199,4 @@ TEST(BoardPack, PartsCarryTheirScoreLinesHolesAndLabels)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::board_pack_test

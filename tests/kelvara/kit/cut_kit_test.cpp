@@ -10,7 +10,7 @@
 #include <cmath>
 #include <functional>
 
-namespace kelvara::test {
+namespace kelvara::test::cut_kit_test {
 namespace {
 
 using kit::BuildKit;
@@ -253,4 +253,4 @@ TEST(CutKit, ANumberTooWideForANarrowRidgeTurnsAlongIt)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::cut_kit_test

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace batch_cards_test {
+
 namespace {
 
 using kelvara::test::Kelvara;
@@ -126,3 +128,5 @@ TEST(CommandLine, HelpAndUnknownWordsPrintTheUsage)
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage"))) << word;
     }
 }
+
+} // namespace batch_cards_test

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace kelvara::test {
+namespace kelvara::test::board_files_test {
 namespace {
 
 TEST(BoardFiles, TheFujiKitGoesOntoBoardsEveryPieceOnceApartAndInsideTheMargins)
@@ -122,4 +122,4 @@ TEST(BoardFiles, ABoardTooSmallNamesThePieceAndWritesNothing)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::board_files_test

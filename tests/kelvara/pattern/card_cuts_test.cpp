@@ -20,7 +20,7 @@
 #include <cmath>
 #include <map>
 
-namespace kelvara::test {
+namespace kelvara::test::card_cuts_test {
 namespace {
 
 TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
@@ -149,4 +149,4 @@ TEST(CardCuts, BadCutOptionsAreRefusedBeforeAnythingIsWritten)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::card_cuts_test

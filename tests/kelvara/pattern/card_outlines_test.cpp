@@ -16,7 +16,7 @@
 #include <map>
 #include <set>
 
-namespace kelvara::test {
+namespace kelvara::test::card_outlines_test {
 namespace {
 
 using Rings = std::vector<std::vector<QPoint>>;
@@ -247,4 +247,4 @@ TEST(CardOutlines, EveryCardOfTheFujiPatternFromTheBatchCommand)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::card_outlines_test

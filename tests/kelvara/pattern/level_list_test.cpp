@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace level_list_test {
+
 namespace {
 constexpr Colour kSea = Rgb(51, 51, 255);
 constexpr Colour kLow = Rgb(0, 250, 17);
@@ -122,3 +124,5 @@ TEST(LevelList, RangesThatCannotBecomeAPattern)
     many.pop_back();
     EXPECT_TRUE(PatternRangeProblem(landscape, many).isEmpty()) << "300 levels";
 }
+
+} // namespace level_list_test

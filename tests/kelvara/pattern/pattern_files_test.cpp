@@ -11,6 +11,8 @@
 
 using namespace kelvara;
 
+namespace pattern_files_test {
+
 namespace {
 
 PatternRecord TwoLevels()
@@ -237,3 +239,5 @@ TEST_F(PatternFilesTest, ASaveThatCannotWriteEveryFileLeavesTheFoldersAsTheyWere
                     .contains(QStringLiteral("ü")));
     EXPECT_EQ(listing(), before);
 }
+
+} // namespace pattern_files_test

@@ -5,6 +5,8 @@
 
 using namespace kelvara;
 
+namespace pseudo3d_test {
+
 namespace {
 constexpr Colour kLow = Rgb(0, 250, 17);
 constexpr Colour kHigh = Rgb(255, 255, 0);
@@ -205,3 +207,5 @@ TEST(DrawPseudo3D, TheWholeModelStaysOnTheCanvas)
     EXPECT_EQ(FittedTop(80, -10, 30, 100), 69) << "below the bottom";
     EXPECT_EQ(FittedTop(50, -80, 60, 100), 80) << "taller than the canvas";
 }
+
+} // namespace pseudo3d_test

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kelvara::test {
+namespace kelvara::test::range_elevations_test {
 namespace {
 
 QByteArray Bytes(const QString &path)
@@ -175,4 +175,4 @@ TEST_P(SavedPattern, WithoutElevationsThePixelOutlinesAreSmoothedWithinHalfAPixe
 INSTANTIATE_TEST_SUITE_P(LandscapeAndPortrait, SavedPattern, ::testing::ValuesIn(kRanges));
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::range_elevations_test

@@ -4,6 +4,8 @@
 
 using namespace kelvara;
 
+namespace range_frame_test {
+
 TEST(RangeFrame, SizesOfTheFourItems)
 {
     struct {
@@ -90,3 +92,5 @@ TEST(RangeFrame, TheCutIsWhatLiesUnderTheFrameAndWhiteBeyondTheCanvas)
     EXPECT_EQ(edge.pixel(1, 1), qRgb(4, 5, 6));
     EXPECT_EQ(edge.pixel(2, 2), qRgb(255, 255, 255));
 }
+
+} // namespace range_frame_test

@@ -7,6 +7,8 @@
 
 using namespace kelvara;
 
+namespace shape_and_cards_test {
+
 namespace {
 constexpr Colour kSea = Rgb(51, 51, 255);
 constexpr Colour kLow = Rgb(0, 250, 17);
@@ -106,3 +108,5 @@ TEST(Cards, SheetListGeometry)
     EXPECT_EQ(SheetListEntryAt(149), 0);
     EXPECT_EQ(SheetListEntryAt(450), 3);
 }
+
+} // namespace shape_and_cards_test

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <tuple>
 
-namespace kelvara::test {
+namespace kelvara::test::stack_mesh_test {
 namespace {
 
 using Corner = std::array<float, 3>;
@@ -131,9 +131,9 @@ TEST(StackMesh, TheFujiModelIsClosedWithThePiecesVolume)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::stack_mesh_test
 
-namespace kelvara::test {
+namespace kelvara::test::stack_mesh_test {
 namespace {
 
 // The tints of the cards, as the batch command prints them (k elevation r g b per level).
@@ -191,4 +191,4 @@ TEST(StackPicture, EveryLayerShowsInItsTintAndPullingApartRaisesTheTop)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::stack_mesh_test

@@ -13,6 +13,8 @@
 
 using namespace kelvara;
 
+namespace dem_import_scenario_test {
+
 namespace {
 
 QString DemFixture(const QString &name) { return QStringLiteral(KELVARA_FIXTURES "/gsi-dem/") + name; }
@@ -108,3 +110,5 @@ TEST_F(DemImportScenario, AReportNamesWhatCouldNotBeReadAndKeepsTheRest)
     rinsetu->mnuDemImport->trigger();
     EXPECT_EQ(files::FileBytes(MemFolder() + QStringLiteral("/392676.mem")), before);
 }
+
+} // namespace dem_import_scenario_test

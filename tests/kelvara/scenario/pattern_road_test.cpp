@@ -17,6 +17,8 @@
 using namespace kelvara;
 using namespace kelvara::test::range_texts;
 
+namespace pattern_road_test {
+
 namespace {
 
 // Every file and folder under the folder with a digest of its bytes: what a user would find there.
@@ -228,3 +230,5 @@ TEST_F(PatternRoad, ASaveOrExpansionThatCannotWriteEverythingWritesNothing)
     conter->mnuPrint1->trigger();
     EXPECT_EQ(Listing(dir.path()), before);
 }
+
+} // namespace pattern_road_test

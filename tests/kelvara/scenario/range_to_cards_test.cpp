@@ -15,6 +15,8 @@
 
 using namespace kelvara;
 
+namespace range_to_cards_test {
+
 namespace {
 
 const char *const kNine[9] = {"533805", "533814", "533815", "533816", "533804",
@@ -196,3 +198,5 @@ TEST_F(RangeToCardsScenario, FromNineSheetsToPrintedCardsAndTheSameFilesFromTheB
         EXPECT_EQ(Bytes(batchDir.filePath(QStringLiteral("map/") + name)), window) << name.toStdString();
     }
 }
+
+} // namespace range_to_cards_test

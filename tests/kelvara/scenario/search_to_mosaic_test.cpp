@@ -15,6 +15,8 @@
 
 using namespace kelvara;
 
+namespace search_to_mosaic_test {
+
 namespace {
 
 const char *const kNine[9] = {"533805", "533814", "533815", "533816", "533804",
@@ -138,3 +140,5 @@ TEST_F(SearchToMosaicScenario, FromANameToNineSheetsWithContoursAndBack)
     EXPECT_TRUE(text.contains(QStringLiteral("\"533805\",\"富士山\",\"いる\"\r\n")));
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 4663);
 }
+
+} // namespace search_to_mosaic_test

@@ -7,6 +7,8 @@
 
 using namespace kelvara;
 
+namespace canvas_procedures_test {
+
 namespace {
 class SheetWindowTest : public kelvara::test::MainWindowTest {
 protected:
@@ -122,3 +124,5 @@ TEST_F(SheetWindowTest, ContrastControls)
     EXPECT_EQ(dialogs.asked()[1].title, QStringLiteral("段彩を拡張しますか？"));
     EXPECT_EQ(dialogs.asked()[2].title, QStringLiteral("確認"));
 }
+
+} // namespace canvas_procedures_test

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace kelvara::test {
+namespace kelvara::test::card_outline_commands_test {
 namespace {
 
 QByteArray Bytes(const QString &path)
@@ -198,4 +198,4 @@ TEST_F(CutLinesWindowTest, BoardsChosenInTheDialogAreTheBatchBoards)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::card_outline_commands_test

@@ -3,6 +3,8 @@
 
 using namespace kelvara;
 
+namespace contour_commands_test {
+
 namespace {
 constexpr Colour kLow = Rgb(0, 250, 17);
 constexpr Colour kHigh = Rgb(255, 200, 0);
@@ -71,3 +73,5 @@ TEST_F(RangeTest, RangeContoursAskNothingAndOutlineTheRightAndBottomEdges)
     mnuTokonasi_Click(main);
     EXPECT_EQ(Canvas().snapshot(), clean);
 }
+
+} // namespace contour_commands_test

@@ -5,6 +5,8 @@
 #include <QTest>
 
 using namespace kelvara;
+namespace frm_conter_test {
+
 using kelvara::test::MainWindowTest;
 
 TEST_F(MainWindowTest, ControlsStandWhereTheDesignerPutThem)
@@ -144,3 +146,5 @@ TEST_F(MainWindowTest, WebLinksOpenTheirCaptionAndShowThePress)
     ASSERT_EQ(platform.opened.size(), 1);
     EXPECT_EQ(platform.opened[0], WebMapAddress());
 }
+
+} // namespace frm_conter_test

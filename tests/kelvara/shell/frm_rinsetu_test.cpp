@@ -11,6 +11,8 @@
 using namespace kelvara;
 using namespace kelvara::test;
 
+namespace frm_rinsetu_test {
+
 namespace {
 
 Colour Fore(const ControlLabel *label) { return FromQColor(label->foreColour()); }
@@ -348,3 +350,5 @@ TEST_F(SearchWindowTest, MenusWithoutTheirWindowsDoNothingVisible)
     EXPECT_EQ(helped, 1);
     EXPECT_FALSE(rinsetu->isVisible());
 }
+
+} // namespace frm_rinsetu_test

@@ -7,6 +7,8 @@
 using namespace kelvara;
 using namespace kelvara::test;
 
+namespace frm_settei_test {
+
 namespace {
 
 class SettingsWindowTest : public SearchWindowTest {
@@ -111,3 +113,5 @@ TEST_F(SettingsWindowTest, LeaveUnchangedWritesOnlyWhenTheProgramEnds)
     EXPECT_EQ(Written(), SettingsLine()) << "the same values, now on one line";
     EXPECT_EQ(ended, 1);
 }
+
+} // namespace frm_settei_test

@@ -9,6 +9,8 @@
 
 using namespace kelvara;
 
+namespace mosaic_window_test {
+
 namespace {
 
 constexpr Colour kSea = Rgb(51, 51, 255);
@@ -395,3 +397,5 @@ TEST_F(MosaicWindowTest, ClearQuestionYesWipesEverything)
     EXPECT_FALSE(main.ContoursAdded);
     EXPECT_TRUE(rinsetu->isVisible());
 }
+
+} // namespace mosaic_window_test

@@ -7,6 +7,8 @@
 
 using namespace kelvara;
 
+namespace mouse_buttons_test {
+
 namespace {
 class MouseButtonsTest : public test::SearchWindowTest {
 protected:
@@ -42,3 +44,5 @@ TEST_F(MouseButtonsTest, RightDoubleClicksAndRightClicksDoNotActAsLeftOnes)
     QTest::mouseClick(conter->Label14[0], Qt::LeftButton);
     EXPECT_EQ(main.SheetsDrawn, 2);
 }
+
+} // namespace mouse_buttons_test

@@ -12,6 +12,8 @@
 
 using namespace kelvara;
 
+namespace open_file_commands_test {
+
 namespace {
 
 class OpenFileFromOutside : public test::SearchWindowTest {
@@ -91,3 +93,5 @@ TEST_F(OpenFileFromOutside, AMissingPatternIsReportedAndNothingChanges)
 }
 
 } // namespace
+
+} // namespace open_file_commands_test

@@ -14,6 +14,8 @@
 
 using namespace kelvara;
 
+namespace pseudo3d_window_test {
+
 namespace {
 
 constexpr Colour kLow = Rgb(0, 250, 17);
@@ -237,3 +239,5 @@ TEST(Pseudo3DBatch, RefusesBadValuesAndMissingFilesWithAMessage)
         EXPECT_FALSE(QFile::exists(out)) << "nothing written: " << c.name;
     }
 }
+
+} // namespace pseudo3d_window_test

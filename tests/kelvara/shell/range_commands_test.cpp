@@ -7,6 +7,8 @@
 using namespace kelvara;
 using namespace kelvara::test::range_texts;
 
+namespace range_commands_test {
+
 using test::RangeWindowTest;
 
 TEST_F(RangeWindowTest, EveryRangeItemRefusesAScreenWithContours)
@@ -151,3 +153,5 @@ TEST_F(RangeWindowTest, AFailedLoadLeavesTheWindowAsItWas)
     conter->mnuSaveThis->trigger();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.kpm"))));
 }
+
+} // namespace range_commands_test

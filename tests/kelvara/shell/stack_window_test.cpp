@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace kelvara::test {
+namespace kelvara::test::stack_window_test {
 namespace {
 
 class StackWindowTest : public MainWindowTest {
@@ -75,4 +75,4 @@ TEST_F(StackWindowTest, TurnsWhenDraggedAndComesApartWithTheSlider)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::stack_window_test

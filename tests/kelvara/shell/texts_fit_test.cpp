@@ -9,6 +9,8 @@
 
 using namespace kelvara;
 
+namespace texts_fit_test {
+
 namespace {
 
 struct Room {
@@ -78,3 +80,5 @@ TEST_F(TextsFitTest, ALongTypedIntervalShrinksToItsBox)
     EXPECT_EQ(conter->Label7->text(), QStringLiteral(" 12345m"));
     EXPECT_LE(QFontMetrics(conter->Label7->font()).horizontalAdvance(conter->Label7->text()), RoomIn(conter->Label7).width);
 }
+
+} // namespace texts_fit_test

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QTimer>
 
-namespace kelvara::test {
+namespace kelvara::test::thickness_calculator_test {
 namespace {
 
 TEST_F(SearchWindowTest, TheThicknessCalculatorFillsTheIntervalBox)
@@ -43,4 +43,4 @@ TEST_F(SearchWindowTest, TheThicknessCalculatorFillsTheIntervalBox)
 }
 
 } // namespace
-} // namespace kelvara::test
+} // namespace kelvara::test::thickness_calculator_test

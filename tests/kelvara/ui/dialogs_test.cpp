@@ -11,6 +11,8 @@
 
 using namespace kelvara;
 
+namespace dialogs_test {
+
 namespace {
 struct Seen {
     QStringList buttons;
@@ -103,3 +105,5 @@ TEST(QtDialogsOnScreen, AMessageAskedBesideARectangleLeavesItInSight)
     EXPECT_FALSE(opened.isEmpty());
     EXPECT_FALSE(opened.intersects(frame)) << opened.x() << "," << opened.y();
 }
+
+} // namespace dialogs_test

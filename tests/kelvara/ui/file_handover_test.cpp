@@ -11,6 +11,8 @@
 
 using namespace kelvara;
 
+namespace file_handover_test {
+
 namespace {
 
 // The second start blocks on its socket, so it runs beside the event loop of the running copy.
@@ -46,3 +48,5 @@ TEST(FileHandover, NoRunningCopyTakesNothing)
 }
 
 } // namespace
+
+} // namespace file_handover_test

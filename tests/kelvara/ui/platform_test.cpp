@@ -5,6 +5,8 @@
 
 using namespace kelvara;
 
+namespace platform_test {
+
 TEST(SingleInstance, OneCopyPerProgramFolderWhateverTheTemporaryFolder)
 {
     QTemporaryDir first, second;
@@ -17,3 +19,5 @@ TEST(SingleInstance, OneCopyPerProgramFolderWhateverTheTemporaryFolder)
     EXPECT_FALSE(elsewhere.AnotherInstanceRunning(second.path())) << "another program folder";
     qunsetenv("TMPDIR");
 }
+
+} // namespace platform_test

@@ -6,6 +6,8 @@
 
 using namespace kelvara;
 
+namespace printer_page_test {
+
 TEST(PrinterPage, PrintsImageAndTextIntoAPdf)
 {
     QTemporaryDir dir;
@@ -31,3 +33,5 @@ TEST(PrinterPage, PrintsImageAndTextIntoAPdf)
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2)
         << "two pages";
 }
+
+} // namespace printer_page_test

@@ -7,6 +7,8 @@
 
 using namespace kelvara;
 
+namespace surface_test {
+
 TEST(Surface, ReadBackIsExactAndMinusOneOutside)
 {
     Surface s(10, 8);
@@ -109,3 +111,5 @@ TEST(BitmapFile, MissingOrBrokenFilesLoadNothing)
     EXPECT_FALSE(LoadBitmap(broken.fileName()).has_value());
     EXPECT_FALSE(SaveBitmap(QImage(2, 2, QImage::Format_RGB32), dir.filePath("no/such/folder/x.bmp")));
 }
+
+} // namespace surface_test

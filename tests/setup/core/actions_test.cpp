@@ -3,7 +3,7 @@
 #include "core/actions.h"
 #include "core/fake_platform.h"
 
-namespace setup {
+namespace setup::actions_test {
 namespace {
 
 using testing::FakeDesktop;
@@ -148,4 +148,4 @@ TEST(FirstGoTest, NothingFoundStartsAndShowsNothing) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::actions_test

@@ -7,7 +7,7 @@
 #include "core/fake_platform.h"
 #include "core/log_merge.h"
 
-namespace setup {
+namespace setup::copy_engine_test {
 namespace {
 
 using testing::FakeFileSystem;
@@ -325,4 +325,4 @@ TEST_F(CopyEngineTest, AFileThatWasThereBeforeIsNotedAsReplaced) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::copy_engine_test

@@ -2,7 +2,7 @@
 
 #include "core/copy_entry.h"
 
-namespace setup {
+namespace setup::copy_entry_test {
 namespace {
 
 TEST(CopyEntry, FlagsInOrder) {
@@ -31,4 +31,4 @@ TEST(CopyEntry, FlagsInOrder) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::copy_entry_test

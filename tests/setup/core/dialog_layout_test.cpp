@@ -2,7 +2,7 @@
 
 #include "core/dialog_layout.h"
 
-namespace setup {
+namespace setup::dialog_layout_test {
 namespace {
 
 using O = OptionState;
@@ -70,4 +70,4 @@ TEST(DialogLayout, VersionUpKeepsTheEarlierChoice) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::dialog_layout_test

@@ -4,7 +4,7 @@
 #include "core/install_folder.h"
 #include "core/text.h"
 
-namespace setup {
+namespace setup::install_folder_test {
 namespace {
 
 TEST(InstallFolder, Proposal) {
@@ -67,4 +67,4 @@ TEST(InstallFolderTest, RefusesNoRootDrivesAndSystemFolders) {
   EXPECT_EQ(InstallFolderRefusal("C:\\Program Files\\Kel", true, system, false), std::nullopt);
 }
 
-}  // namespace setup
+}  // namespace setup::install_folder_test

@@ -7,7 +7,7 @@
 #include "core/script.h"
 #include "bitmap_file.h"
 
-namespace setup {
+namespace setup::page_items_test {
 namespace {
 
 using testing::FakeFileSystem;
@@ -324,4 +324,4 @@ TEST(PageItems, ReadmeAvailable) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::page_items_test

@@ -3,7 +3,7 @@
 #include "core/fake_platform.h"
 #include "core/paths.h"
 
-namespace setup {
+namespace setup::paths_test {
 namespace {
 
 TEST(ExpandPath, Prefixes) {
@@ -100,4 +100,4 @@ TEST(PathsTest, DotsResolveWithinTheDriveOrShare) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::paths_test

@@ -4,7 +4,7 @@
 #include "core/profile.h"
 #include "core/script.h"
 
-namespace setup {
+namespace setup::profile_test {
 namespace {
 
 const char kScript[] =
@@ -202,4 +202,4 @@ TEST(Script, PageIds) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::profile_test

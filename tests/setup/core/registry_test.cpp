@@ -4,7 +4,7 @@
 #include "core/registry.h"
 #include "core/script.h"
 
-namespace setup {
+namespace setup::registry_test {
 namespace {
 
 using testing::FakeFileSystem;
@@ -249,4 +249,4 @@ TEST_F(RegistryWriteTest, EraseTakesBackOnlyWhatTheInstallationMade) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::registry_test

@@ -4,7 +4,7 @@
 
 #include "core/self_check.h"
 
-namespace setup {
+namespace setup::self_check_test {
 namespace {
 
 // The smallest image the check reads: MZ header, PE signature, headers.
@@ -48,4 +48,4 @@ TEST(SelfCheck, TruncatedOrForeignFilesCountAsChanged) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::self_check_test

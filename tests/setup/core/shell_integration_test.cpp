@@ -3,7 +3,7 @@
 #include "core/fake_platform.h"
 #include "core/shell_integration.h"
 
-namespace setup {
+namespace setup::shell_integration_test {
 namespace {
 
 using testing::FakeDesktop;
@@ -295,4 +295,4 @@ TEST_F(ShellTest, LastGoWithoutMenuGroupStartsNothing) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::shell_integration_test

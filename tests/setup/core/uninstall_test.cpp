@@ -3,7 +3,7 @@
 #include "core/fake_platform.h"
 #include "core/uninstall.h"
 
-namespace setup {
+namespace setup::uninstall_test {
 namespace {
 
 using testing::FakeDesktop;
@@ -289,4 +289,4 @@ TEST(SelfRemovalBatchTest, QuotesEveryPathAndRefusesWhatCmdWouldExpand) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::uninstall_test

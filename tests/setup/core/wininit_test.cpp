@@ -3,7 +3,7 @@
 #include "core/fake_platform.h"
 #include "core/wininit.h"
 
-namespace setup {
+namespace setup::wininit_test {
 namespace {
 
 TEST(WinInit, RenameLineGoesToTheEndOfItsSection) {
@@ -47,4 +47,4 @@ TEST(WinInit, TheSystemsDelayedMoveComesFirst) {
 }
 
 }  // namespace
-}  // namespace setup
+}  // namespace setup::wininit_test

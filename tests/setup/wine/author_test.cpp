@@ -11,7 +11,7 @@
 #include "core/resource_ids.h"
 #include "wine/wine_harness.h"
 
-namespace setup::wine {
+namespace setup::wine::author_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -319,4 +319,4 @@ TEST_F(AuthorTest, VersionUpWithARenamedMenuGroupLeavesNoOrphan) {
 }
 
 }  // namespace
-}  // namespace setup::wine
+}  // namespace setup::wine::author_test

@@ -8,7 +8,7 @@
 #include "core/resource_ids.h"
 #include "wine/wine_harness.h"
 
-namespace setup::wine {
+namespace setup::wine::confinement_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,4 +187,4 @@ TEST_F(ConfinementTest, CleanProductLeavesNothingAndNoMessage) {
 }
 
 }  // namespace
-}  // namespace setup::wine
+}  // namespace setup::wine::confinement_test

@@ -5,7 +5,7 @@
 #include "core/resource_ids.h"
 #include "wine/wine_harness.h"
 
-namespace setup::wine {
+namespace setup::wine::copy_failure_test {
 namespace {
 
 constexpr char kPkg[] = "C:\\pkg\\Setup.ini";
@@ -130,4 +130,4 @@ TEST_F(CopyFailureTest, StopInstallEndsWithoutCountOrUninstallEntry) {
 }
 
 }  // namespace
-}  // namespace setup::wine
+}  // namespace setup::wine::copy_failure_test

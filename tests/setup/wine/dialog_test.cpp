@@ -3,7 +3,7 @@
 #include "core/resource_ids.h"
 #include "wine/wine_harness.h"
 
-namespace setup::wine {
+namespace setup::wine::dialog_test {
 namespace {
 
 std::string Script(const std::string& check) {
@@ -146,4 +146,4 @@ TEST_F(DialogTest, FolderBrowserAppendsTheRootName) {
 }
 
 }  // namespace
-}  // namespace setup::wine
+}  // namespace setup::wine::dialog_test

@@ -1,7 +1,7 @@
 // Installing a package without clicks, reinstalling over it, and the logs.
 #include "wine/wine_harness.h"
 
-namespace setup::wine {
+namespace setup::wine::install_test {
 namespace {
 
 constexpr char kUninstall[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TestApp";
@@ -154,4 +154,4 @@ TEST_F(InstallTest, NoUninstallMergesTheLogIntoTheScriptAlreadyThere) {
 }
 
 }  // namespace
-}  // namespace setup::wine
+}  // namespace setup::wine::install_test

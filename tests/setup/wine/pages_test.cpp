@@ -10,7 +10,7 @@
 #include "core/resource_ids.h"
 #include "wine/wine_harness.h"
 
-namespace setup::wine {
+namespace setup::wine::pages_test {
 namespace {
 
 constexpr int kVkReturn = 13, kVkEscape = 27;
@@ -290,4 +290,4 @@ TEST_F(PagesTest, AgreementAcceptedInstalls) {
 }
 
 }  // namespace
-}  // namespace setup::wine
+}  // namespace setup::wine::pages_test

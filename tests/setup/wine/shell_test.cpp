@@ -7,7 +7,7 @@
 
 #include "wine/wine_harness.h"
 
-namespace setup::wine {
+namespace setup::wine::shell_test {
 namespace {
 
 constexpr char kFolder[] = "C:\\Program Files\\KelTest";
@@ -387,4 +387,4 @@ TEST_F(ActionFailureTest, OneBoxPerListInJapanese) {
 }
 
 }  // namespace
-}  // namespace setup::wine
+}  // namespace setup::wine::shell_test

@@ -11,7 +11,7 @@
 
 #include "wine/wine_harness.h"
 
-namespace setup::wine {
+namespace setup::wine::uninstall_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -300,4 +300,4 @@ TEST_F(UninstallTest, AFolderCmdWouldNotTakeLiterallyIsLeftToTheNextStart) {
 }
 
 }  // namespace
-}  // namespace setup::wine
+}  // namespace setup::wine::uninstall_test
