@@ -2,11 +2,12 @@
 # Builds the native code and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs the native tests there (the installer's Wine tests, the desktop session and the
 # install and package checks run in the ordinary build). Third-party reports are suppressed by library
-# name in tests/sanitizers.
+# name in tests/sanitizers. The libraries compile here in batches of several files and in the ordinary
+# build one file at a time, so every test runs against both.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/compiler-cache.sh"
-cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARA_SANITIZE=ON "${compiler_cache[@]}" \
+cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARA_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON "${compiler_cache[@]}" \
   -DSETUP_WINDOWS=OFF -DKELVARA_BENCH=OFF >/dev/null
 cmake --build "$top/build-asan" -- -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
