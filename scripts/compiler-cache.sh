@@ -7,4 +7,6 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
   # Sources compiled against a precompiled header are cached only with these two allowances.
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
+  # A miss then costs no extra preprocessor run: the compiler's own dependency list keys the result.
+  export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 fi

@@ -3,7 +3,8 @@
 # build-asan/ and runs the native tests there (the installer's Wine tests, the desktop session and the
 # install and package checks run in the ordinary build). Third-party reports are suppressed by library
 # name in tests/sanitizers. The libraries compile here in batches of several files and in the ordinary
-# build one file at a time, so every test runs against both.
+# build one file at a time, so every test runs against both. Each test program runs as eight
+# processes here, each taking an eighth of its tests, where the ordinary build starts one per test.
 # Usage: scripts/sanitize.sh [build|test]   (both when not given)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,7 @@ case "$what" in all | build | test) ;; *) echo "usage: $0 [build|test]" >&2; exi
 if [ "$what" != test ]; then
   source "$top/scripts/compiler-cache.sh"
   cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARA_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON \
-    "${compiler_cache[@]}" -DSETUP_WINDOWS=OFF -DKELVARA_BENCH=OFF >/dev/null
+    -DKELVARA_TEST_SHARDS=8 "${compiler_cache[@]}" -DSETUP_WINDOWS=OFF -DKELVARA_BENCH=OFF >/dev/null
   cmake --build "$top/build-asan" -- -j"$(nproc)"
 fi
 if [ "$what" != build ]; then
