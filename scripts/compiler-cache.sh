@@ -9,4 +9,6 @@ if command -v ccache >/dev/null; then
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
   # A miss then costs no extra preprocessor run: the compiler's own dependency list keys the result.
   export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+  # Every source reads a precompiled header of some 150 MB; its hash is worked out once, not per source.
+  export CCACHE_INODECACHE=${CCACHE_INODECACHE:-1}
 fi
