@@ -8,10 +8,9 @@
 using namespace kelvara;
 
 namespace batch_contours_test {
-
 namespace {
+
 using BatchContoursTest = test::MainWindowTest;
-}
 
 // The batch render with --contours gives the very picture the window shows after 等高線付加.
 TEST_F(BatchContoursTest, MatchesTheMenuCommandPixelForPixel)
@@ -43,4 +42,5 @@ TEST_F(BatchContoursTest, MatchesTheMenuCommandPixelForPixel)
     EXPECT_TRUE(window->Picture1->surface().snapshot() == *batch);
 }
 
+} // namespace
 } // namespace batch_contours_test

@@ -9,8 +9,8 @@
 using namespace kelvara;
 
 namespace batch_render_test {
-
 namespace {
+
 struct RenderRun {
     int exitCode;
     QString out;
@@ -30,7 +30,6 @@ QString Sheet(const char *code)
 {
     return QStringLiteral(KELVARA_SAMPLE_DATA "/mem/%1.mem").arg(QLatin1String(code));
 }
-} // namespace
 
 TEST(BatchRender, DrawsTheMosaicAndPrintsTheTintTable)
 {
@@ -112,4 +111,5 @@ TEST(BatchRender, BadInputIsAClearMessageAndAFailure)
     EXPECT_FALSE(QFile::exists(bmp));
 }
 
+} // namespace
 } // namespace batch_render_test

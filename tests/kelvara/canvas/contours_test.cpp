@@ -6,8 +6,8 @@
 using namespace kelvara;
 
 namespace contours_test {
-
 namespace {
+
 constexpr Colour kLow = Rgb(0, 250, 17);
 constexpr Colour kHigh = Rgb(255, 200, 0);
 
@@ -33,7 +33,6 @@ bool Black(const Surface &canvas, int x, int y)
 {
     return canvas.pixel(x, y) == kBlack;
 }
-} // namespace
 
 TEST(MosaicContours, ASingleCentreSheetIsOutlinedOnAllFourSides)
 {
@@ -135,4 +134,5 @@ TEST(RangeContours, TheExtentStopsAtTheCanvas)
     }
 }
 
+} // namespace
 } // namespace contours_test

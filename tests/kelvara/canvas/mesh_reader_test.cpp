@@ -9,15 +9,14 @@
 using namespace kelvara;
 
 namespace mesh_reader_test {
-
 namespace {
+
 std::string FieldsLine(const char *firstFields)
 {
     std::string line = firstFields;
     line.resize(1000, ' ');
     return line;
 }
-} // namespace
 
 TEST(MeshReader, FieldValuesInWholeMetres)
 {
@@ -141,4 +140,5 @@ TEST(MeshReader, SampleSheetMatchesItsPublishedRange)
     EXPECT_EQ(high, 3750); // 3749.5 m, halves to even
 }
 
+} // namespace
 } // namespace mesh_reader_test

@@ -5,8 +5,8 @@
 using namespace kelvara;
 
 namespace readouts_test {
-
 namespace {
+
 constexpr Colour kSea = Rgb(51, 51, 255);
 TintTable Table(std::initializer_list<std::pair<Colour, int32_t>> entries)
 {
@@ -15,7 +15,6 @@ TintTable Table(std::initializer_list<std::pair<Colour, int32_t>> entries)
     table.sort();
     return table;
 }
-} // namespace
 
 TEST(Readouts, LowestLevel)
 {
@@ -81,4 +80,5 @@ TEST(Readouts, PointUnderTheMouse)
     EXPECT_FALSE(TableLevelOf(table, kWhite).has_value());
 }
 
+} // namespace
 } // namespace readouts_test

@@ -5,8 +5,8 @@
 using namespace kelvara;
 
 namespace sheet_painter_test {
-
 namespace {
+
 // Row r holds level 10 * r, so each drawn canvas row shows which source row it came from.
 MeshGrid RowLevels()
 {
@@ -21,7 +21,6 @@ int32_t LevelShownAt(const Surface &canvas, const TintTable &table, int x, int y
     const int k = table.find(canvas.pixel(x, y));
     return k > 0 ? table.elevation(k) : INT32_MIN;
 }
-} // namespace
 
 TEST(SheetPainter, CentreSheetFillsItsCellWithoutEveryFifthRow)
 {
@@ -109,4 +108,5 @@ TEST(SheetPainter, CellOrigins)
     EXPECT_EQ(CellOrigin(-1), QPoint(0, 0));
 }
 
+} // namespace
 } // namespace sheet_painter_test

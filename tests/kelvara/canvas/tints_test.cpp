@@ -6,6 +6,7 @@
 using namespace kelvara;
 
 namespace tints_test {
+namespace {
 
 TEST(Tints, DefaultRampColours)
 {
@@ -82,4 +83,5 @@ TEST(Tints, WideRampFallsBackToTheDefaultWhereItHasNoColour)
     EXPECT_EQ(WideTint(100, small), Rgb(0, 255, 0));
 }
 
+} // namespace
 } // namespace tints_test

@@ -11,15 +11,12 @@ using namespace kelvara;
 using namespace kelvara::files;
 
 namespace folder_settings_test {
-
 namespace {
 
 QByteArray SettingsBytes(const char *utf8)
 {
     return QString::fromUtf8(utf8).toLocal8Bit(); // only ASCII in these
 }
-
-} // namespace
 
 TEST(FolderSettings, FourLinesReadLikeOneAndAreSavedAsOne)
 {
@@ -110,4 +107,5 @@ TEST(FolderSettings, SheetFilePaths)
     for (const auto &c : cases) EXPECT_EQ(FolderOfPickedFile(QString::fromUtf8(c.picked)), c.folder) << c.picked;
 }
 
+} // namespace
 } // namespace folder_settings_test

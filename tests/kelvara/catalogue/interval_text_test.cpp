@@ -5,6 +5,7 @@
 using namespace kelvara;
 
 namespace interval_text_test {
+namespace {
 
 TEST(IntervalText, TypedIntervals)
 {
@@ -43,4 +44,5 @@ TEST(IntervalText, ListEntries)
     for (int i = 0; i < kIntervalEntryCount; ++i) EXPECT_EQ(IntervalOfEntry(i), intervals[i]) << i;
 }
 
+} // namespace
 } // namespace interval_text_test

@@ -13,7 +13,6 @@ using namespace kelvara;
 using namespace kelvara::files;
 
 namespace sheet_catalog_test {
-
 namespace {
 
 // The sample catalogue as text: 4663 quoted records, sorted by code, 富士山 at 533805.
@@ -37,8 +36,6 @@ protected:
     QTemporaryDir dir_;
     QString path_ = dir_.filePath(kCatalogFileName);
 };
-
-} // namespace
 
 TEST_F(CatalogFile, SampleLoadsAndSavesByteForByte)
 {
@@ -203,4 +200,5 @@ TEST(Neighbourhood, RecentringShiftsTilesAgainstTheDirection)
     EXPECT_EQ(std::tuple(lowerRight.sourceX, lowerRight.sourceY, lowerRight.destX, lowerRight.destY), std::tuple(200, 160, 0, 0));
 }
 
+} // namespace
 } // namespace sheet_catalog_test

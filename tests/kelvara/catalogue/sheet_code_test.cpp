@@ -5,14 +5,13 @@
 using namespace kelvara;
 
 namespace sheet_code_test {
-
 namespace {
+
 // Three pairs as the examples write them: 53-39-77 is "533977".
 QString Code(const char *pairs)
 {
     return QString::fromLatin1(pairs).remove(u'-');
 }
-} // namespace
 
 TEST(SheetCode, NeighboursAcrossEveryBandEdgeAndCorner)
 {
@@ -41,4 +40,5 @@ TEST(SheetCode, CentreWithBlanksAndFileNames)
     EXPECT_EQ(SheetFileName(QStringLiteral("533805")), QStringLiteral("533805.mem"));
 }
 
+} // namespace
 } // namespace sheet_code_test

@@ -5,7 +5,6 @@
 using namespace kelvara;
 
 namespace viewer_launch_test {
-
 namespace {
 
 struct Recorder {
@@ -23,8 +22,6 @@ struct Recorder {
         };
     }
 };
-
-} // namespace
 
 TEST(ViewerLaunch, PathWithBlanksAndShellCharactersStaysOneArgument)
 {
@@ -53,4 +50,5 @@ TEST(ViewerLaunch, DiscLayoutAndFailures)
     EXPECT_EQ(unused.calls, 0);
 }
 
+} // namespace
 } // namespace viewer_launch_test

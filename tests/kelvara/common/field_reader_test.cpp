@@ -5,6 +5,7 @@
 using namespace kelvara;
 
 namespace field_reader_test {
+namespace {
 
 TEST(FieldReader, ReadsQuotedAndUnquotedFields)
 {
@@ -53,4 +54,5 @@ TEST(RecordWriter, QuotesTextsAndLeavesNumbersBare)
     EXPECT_TRUE(writer.HasUnreadableText());
 }
 
+} // namespace
 } // namespace field_reader_test

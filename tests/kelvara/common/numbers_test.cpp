@@ -6,6 +6,7 @@
 using namespace kelvara;
 
 namespace numbers_test {
+namespace {
 
 TEST(Numbers, RoundHalfEvenAndFloor)
 {
@@ -47,4 +48,5 @@ TEST(Numbers, Texts)
     EXPECT_EQ(ReadoutNumber(-1000), "-1000m");
 }
 
+} // namespace
 } // namespace numbers_test

@@ -11,11 +11,10 @@
 
 using namespace kelvara;
 namespace program_folder_test {
+namespace {
 
 using files::FileBytes;
 using files::PutFileBytes;
-
-namespace {
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
@@ -82,5 +81,4 @@ TEST_F(ProgramFolderTest, AUserFolderThatCannotBeMadeIsReported)
 }
 
 } // namespace
-
 } // namespace program_folder_test

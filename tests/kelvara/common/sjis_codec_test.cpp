@@ -5,6 +5,7 @@
 using namespace kelvara;
 
 namespace sjis_codec_test {
+namespace {
 
 TEST(SjisCodec, RoundTripsTheProgramsTexts)
 {
@@ -51,4 +52,5 @@ TEST(SjisCodec, RefusesWhatItCannotConvert)
     EXPECT_TRUE(accent.error.contains(QStringLiteral("é"))) << accent.error.toStdString();
 }
 
+} // namespace
 } // namespace sjis_codec_test

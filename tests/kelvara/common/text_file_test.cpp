@@ -12,7 +12,6 @@
 using namespace kelvara;
 
 namespace text_file_test {
-
 namespace {
 
 QByteArray Bytes(const QString &path)
@@ -50,8 +49,6 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
-
-} // namespace
 
 TEST(TextFile, WritesShiftJisAndReadsItBack)
 {
@@ -183,4 +180,5 @@ TEST(StagedFiles, AllAreMovedIntoPlaceTogetherOrNoneIs)
     EXPECT_FALSE(refused.Reserve(b, pending).isEmpty());
 }
 
+} // namespace
 } // namespace text_file_test

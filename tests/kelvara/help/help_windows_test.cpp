@@ -17,7 +17,6 @@
 using namespace kelvara;
 
 namespace help_windows_test {
-
 namespace {
 
 class HelpWindowsTest : public test::SearchWindowTest {
@@ -40,8 +39,6 @@ protected:
     }
     bool SearchHelpShown() const { return Find<frmHelp>() != nullptr && Find<frmHelp>()->isVisible(); }
 };
-
-} // namespace
 
 TEST_F(HelpWindowsTest, TheMainHelpScrollsItsTallPicture)
 {
@@ -202,4 +199,5 @@ TEST_F(HelpWindowsTest, TheViewerWindowsLinkChangesColourAndOpensTheSite)
     EXPECT_TRUE(rinsetu->isVisible());
 }
 
+} // namespace
 } // namespace help_windows_test

@@ -6,8 +6,8 @@
 using namespace kelvara;
 
 namespace help_writer_test {
-
 namespace {
+
 constexpr Colour kRed = Rgb(204, 0, 0);
 constexpr Colour kBlue = Rgb(0, 0, 255);
 
@@ -27,7 +27,6 @@ Surface Page()
     s.setFont(ProportionalGothic(11));
     return s;
 }
-} // namespace
 
 TEST(HelpWriter, ARunLeavesThePositionAfterItAndALineEndsIt)
 {
@@ -73,4 +72,5 @@ TEST(HelpWriter, TheTextSitsInsideItsLineAndRulesAreFilledBoxes)
     EXPECT_NE(s.pixel(60, 44), kBlue);
 }
 
+} // namespace
 } // namespace help_writer_test

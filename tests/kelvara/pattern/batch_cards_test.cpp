@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace batch_cards_test {
-
 namespace {
 
 using kelvara::test::Kelvara;
@@ -31,8 +30,6 @@ protected:
     }
     QTemporaryDir dir;
 };
-
-} // namespace
 
 TEST_F(BatchCards, TheLastSheetAsItIs)
 {
@@ -129,4 +126,5 @@ TEST(CommandLine, HelpAndUnknownWordsPrintTheUsage)
     }
 }
 
+} // namespace
 } // namespace batch_cards_test

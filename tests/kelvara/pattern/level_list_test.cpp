@@ -5,8 +5,8 @@
 using namespace kelvara;
 
 namespace level_list_test {
-
 namespace {
+
 constexpr Colour kSea = Rgb(51, 51, 255);
 constexpr Colour kLow = Rgb(0, 250, 17);
 constexpr Colour kMid = Rgb(62, 255, 0);
@@ -33,7 +33,6 @@ QImage Picture(std::initializer_list<std::initializer_list<Colour>> rows)
     }
     return image;
 }
-} // namespace
 
 TEST(LevelList, EveryTintOfTheRangeOnceSortedByElevation)
 {
@@ -125,4 +124,5 @@ TEST(LevelList, RangesThatCannotBecomeAPattern)
     EXPECT_TRUE(PatternRangeProblem(landscape, many).isEmpty()) << "300 levels";
 }
 
+} // namespace
 } // namespace level_list_test

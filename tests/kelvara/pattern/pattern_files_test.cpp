@@ -12,7 +12,6 @@
 using namespace kelvara;
 
 namespace pattern_files_test {
-
 namespace {
 
 PatternRecord TwoLevels()
@@ -51,8 +50,6 @@ protected:
     QString app;
     QImage card;
 };
-
-} // namespace
 
 TEST(PatternRecordFormat, TheRecordAsWritten)
 {
@@ -240,4 +237,5 @@ TEST_F(PatternFilesTest, ASaveThatCannotWriteEveryFileLeavesTheFoldersAsTheyWere
     EXPECT_EQ(listing(), before);
 }
 
+} // namespace
 } // namespace pattern_files_test

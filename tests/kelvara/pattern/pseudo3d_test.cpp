@@ -6,8 +6,8 @@
 using namespace kelvara;
 
 namespace pseudo3d_test {
-
 namespace {
+
 constexpr Colour kLow = Rgb(0, 250, 17);
 constexpr Colour kHigh = Rgb(255, 255, 0);
 const std::vector<PatternLevel> kTwoLevels = {{kLow, 0}, {kHigh, 200}};
@@ -18,7 +18,6 @@ Surface Master(int width, int height, Colour fill)
     s.fillBox(0, 0, width - 1, height - 1, fill);
     return s;
 }
-} // namespace
 
 TEST(Pseudo3DGeometry, TheFixedPatternOnItsOwnCanvas)
 {
@@ -208,4 +207,5 @@ TEST(DrawPseudo3D, TheWholeModelStaysOnTheCanvas)
     EXPECT_EQ(FittedTop(50, -80, 60, 100), 80) << "taller than the canvas";
 }
 
+} // namespace
 } // namespace pseudo3d_test

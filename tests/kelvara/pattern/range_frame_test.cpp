@@ -5,6 +5,7 @@
 using namespace kelvara;
 
 namespace range_frame_test {
+namespace {
 
 TEST(RangeFrame, SizesOfTheFourItems)
 {
@@ -93,4 +94,5 @@ TEST(RangeFrame, TheCutIsWhatLiesUnderTheFrameAndWhiteBeyondTheCanvas)
     EXPECT_EQ(edge.pixel(2, 2), qRgb(255, 255, 255));
 }
 
+} // namespace
 } // namespace range_frame_test

@@ -8,8 +8,8 @@
 using namespace kelvara;
 
 namespace shape_and_cards_test {
-
 namespace {
+
 constexpr Colour kSea = Rgb(51, 51, 255);
 constexpr Colour kLow = Rgb(0, 250, 17);
 constexpr Colour kHigh = Rgb(255, 255, 0);
@@ -29,7 +29,6 @@ PatternRecord Record(std::vector<PatternLevel> levels, int interval = 25)
     r.contourInterval = interval;
     return r;
 }
-} // namespace
 
 TEST(PatternShape, ALandscapeRangeTurnsClockwiseWithItsTopEdgeOnTheRight)
 {
@@ -109,4 +108,5 @@ TEST(Cards, SheetListGeometry)
     EXPECT_EQ(SheetListEntryAt(450), 3);
 }
 
+} // namespace
 } // namespace shape_and_cards_test

@@ -14,7 +14,6 @@
 using namespace kelvara;
 
 namespace dem_import_scenario_test {
-
 namespace {
 
 QString DemFixture(const QString &name) { return QStringLiteral(KELVARA_FIXTURES "/gsi-dem/") + name; }
@@ -32,8 +31,6 @@ protected:
     }
     QString MemFolder() const { return dir.filePath(QStringLiteral("mem")); }
 };
-
-} // namespace
 
 TEST_F(DemImportScenario, ImportIntoAnEmptyMapFolderSearchAndOpen)
 {
@@ -111,4 +108,5 @@ TEST_F(DemImportScenario, AReportNamesWhatCouldNotBeReadAndKeepsTheRest)
     EXPECT_EQ(files::FileBytes(MemFolder() + QStringLiteral("/392676.mem")), before);
 }
 
+} // namespace
 } // namespace dem_import_scenario_test

@@ -18,7 +18,6 @@ using namespace kelvara;
 using namespace kelvara::test::range_texts;
 
 namespace pattern_road_test {
-
 namespace {
 
 // Every file and folder under the folder with a digest of its bytes: what a user would find there.
@@ -78,8 +77,6 @@ protected:
         }
     }
 };
-
-} // namespace
 
 TEST_F(PatternRoad, AfterThePseudo3DViewAFixedPatternStillExpandsIntoItsCards)
 {
@@ -231,4 +228,5 @@ TEST_F(PatternRoad, ASaveOrExpansionThatCannotWriteEverythingWritesNothing)
     EXPECT_EQ(Listing(dir.path()), before);
 }
 
+} // namespace
 } // namespace pattern_road_test

@@ -16,7 +16,6 @@
 using namespace kelvara;
 
 namespace range_to_cards_test {
-
 namespace {
 
 const char *const kNine[9] = {"533805", "533814", "533815", "533816", "533804",
@@ -71,8 +70,6 @@ protected:
 
     QString MapFile(const QString &name) const { return dir.filePath(QStringLiteral("map/") + name); }
 };
-
-} // namespace
 
 TEST_F(RangeToCardsScenario, FromNineSheetsToPrintedCardsAndTheSameFilesFromTheBatch)
 {
@@ -199,4 +196,5 @@ TEST_F(RangeToCardsScenario, FromNineSheetsToPrintedCardsAndTheSameFilesFromTheB
     }
 }
 
+} // namespace
 } // namespace range_to_cards_test

@@ -16,7 +16,6 @@
 using namespace kelvara;
 
 namespace search_to_mosaic_test {
-
 namespace {
 
 const char *const kNine[9] = {"533805", "533814", "533815", "533816", "533804",
@@ -55,8 +54,6 @@ protected:
 
     const Surface &Canvas() { return conter->Picture1->surface(); }
 };
-
-} // namespace
 
 TEST_F(SearchToMosaicScenario, FromANameToNineSheetsWithContoursAndBack)
 {
@@ -141,4 +138,5 @@ TEST_F(SearchToMosaicScenario, FromANameToNineSheetsWithContoursAndBack)
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 4663);
 }
 
+} // namespace
 } // namespace search_to_mosaic_test

@@ -8,8 +8,8 @@
 using namespace kelvara;
 
 namespace canvas_procedures_test {
-
 namespace {
+
 class SheetWindowTest : public kelvara::test::MainWindowTest {
 protected:
     void SetUp() override
@@ -21,7 +21,6 @@ protected:
     }
     QTemporaryDir dir;
 };
-} // namespace
 
 TEST_F(SheetWindowTest, ReadsTheWholeFileAndPutsTheStripAway)
 {
@@ -125,4 +124,5 @@ TEST_F(SheetWindowTest, ContrastControls)
     EXPECT_EQ(dialogs.asked()[2].title, QStringLiteral("確認"));
 }
 
+} // namespace
 } // namespace canvas_procedures_test

@@ -4,8 +4,8 @@
 using namespace kelvara;
 
 namespace contour_commands_test {
-
 namespace {
+
 constexpr Colour kLow = Rgb(0, 250, 17);
 constexpr Colour kHigh = Rgb(255, 200, 0);
 
@@ -26,7 +26,6 @@ protected:
     }
     const Surface &Canvas() const { return window->Picture1->surface(); }
 };
-} // namespace
 
 TEST_F(RangeTest, RedrawRangePutsTheRangeAtTheTopLeftAndKeepsACleanCopy)
 {
@@ -74,4 +73,5 @@ TEST_F(RangeTest, RangeContoursAskNothingAndOutlineTheRightAndBottomEdges)
     EXPECT_EQ(Canvas().snapshot(), clean);
 }
 
+} // namespace
 } // namespace contour_commands_test

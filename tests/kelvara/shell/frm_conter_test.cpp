@@ -6,6 +6,7 @@
 
 using namespace kelvara;
 namespace frm_conter_test {
+namespace {
 
 using kelvara::test::MainWindowTest;
 
@@ -147,4 +148,5 @@ TEST_F(MainWindowTest, WebLinksOpenTheirCaptionAndShowThePress)
     EXPECT_EQ(platform.opened[0], WebMapAddress());
 }
 
+} // namespace
 } // namespace frm_conter_test

@@ -12,13 +12,10 @@ using namespace kelvara;
 using namespace kelvara::test;
 
 namespace frm_rinsetu_test {
-
 namespace {
 
 Colour Fore(const ControlLabel *label) { return FromQColor(label->foreColour()); }
 Colour Back(const ControlLabel *label) { return FromQColor(label->backColour()); }
-
-} // namespace
 
 TEST_F(SearchWindowTest, LoadLeavesTheDesignStateAndTheIntervalListOnItsFirstEntry)
 {
@@ -351,4 +348,5 @@ TEST_F(SearchWindowTest, MenusWithoutTheirWindowsDoNothingVisible)
     EXPECT_FALSE(rinsetu->isVisible());
 }
 
+} // namespace
 } // namespace frm_rinsetu_test

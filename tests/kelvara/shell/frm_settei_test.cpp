@@ -8,7 +8,6 @@ using namespace kelvara;
 using namespace kelvara::test;
 
 namespace frm_settei_test {
-
 namespace {
 
 class SettingsWindowTest : public SearchWindowTest {
@@ -22,8 +21,6 @@ protected:
     }
     QByteArray Written() const { return files::FileBytes(SettingsPath()); }
 };
-
-} // namespace
 
 TEST_F(SettingsWindowTest, ViewingThenChangingWithBothBrowseButtons)
 {
@@ -114,4 +111,5 @@ TEST_F(SettingsWindowTest, LeaveUnchangedWritesOnlyWhenTheProgramEnds)
     EXPECT_EQ(ended, 1);
 }
 
+} // namespace
 } // namespace frm_settei_test

@@ -10,7 +10,6 @@
 using namespace kelvara;
 
 namespace mosaic_window_test {
-
 namespace {
 
 constexpr Colour kSea = Rgb(51, 51, 255);
@@ -70,8 +69,6 @@ protected:
     }
     QColor TextOf(ControlLabel *label) const { return label->foreColour(); }
 };
-
-} // namespace
 
 TEST_F(MosaicWindowTest, TheFirstSearchClearsWithoutAskingAndShowsTheSearchWindow)
 {
@@ -398,4 +395,5 @@ TEST_F(MosaicWindowTest, ClearQuestionYesWipesEverything)
     EXPECT_TRUE(rinsetu->isVisible());
 }
 
+} // namespace
 } // namespace mosaic_window_test

@@ -8,8 +8,8 @@
 using namespace kelvara;
 
 namespace mouse_buttons_test {
-
 namespace {
+
 class MouseButtonsTest : public test::SearchWindowTest {
 protected:
     void SetUp() override
@@ -21,7 +21,6 @@ protected:
         Search(QStringLiteral("富士山"));
     }
 };
-} // namespace
 
 TEST_F(MouseButtonsTest, RightDoubleClicksAndRightClicksDoNotActAsLeftOnes)
 {
@@ -45,4 +44,5 @@ TEST_F(MouseButtonsTest, RightDoubleClicksAndRightClicksDoNotActAsLeftOnes)
     EXPECT_EQ(main.SheetsDrawn, 2);
 }
 
+} // namespace
 } // namespace mouse_buttons_test

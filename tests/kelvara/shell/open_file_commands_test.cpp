@@ -13,7 +13,6 @@
 using namespace kelvara;
 
 namespace open_file_commands_test {
-
 namespace {
 
 class OpenFileFromOutside : public test::SearchWindowTest {
@@ -93,5 +92,4 @@ TEST_F(OpenFileFromOutside, AMissingPatternIsReportedAndNothingChanges)
 }
 
 } // namespace
-
 } // namespace open_file_commands_test

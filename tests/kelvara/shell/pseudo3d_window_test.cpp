@@ -15,7 +15,6 @@
 using namespace kelvara;
 
 namespace pseudo3d_window_test {
-
 namespace {
 
 constexpr Colour kLow = Rgb(0, 250, 17);
@@ -65,8 +64,6 @@ protected:
         return false;
     }
 };
-
-} // namespace
 
 TEST_F(Pseudo3DWindowTest, OpeningResetsTheControlsAndEndingRestoresCanvasAndMenus)
 {
@@ -148,8 +145,6 @@ TEST_F(Pseudo3DWindowTest, ADrawFromEachSideFollowsTheColumnRules)
     }
 }
 
-namespace {
-
 // A 320 x 400 master of rings around a peak, sea in one corner and a white gap, saved as a *.kpm.
 QImage RingMaster(const std::vector<PatternLevel> &levels)
 {
@@ -163,8 +158,6 @@ QImage RingMaster(const std::vector<PatternLevel> &levels)
         }
     return image;
 }
-
-} // namespace
 
 TEST_F(Pseudo3DWindowTest, TheWindowDrawsWhatTheBatchCommandWrites)
 {
@@ -240,4 +233,5 @@ TEST(Pseudo3DBatch, RefusesBadValuesAndMissingFilesWithAMessage)
     }
 }
 
+} // namespace
 } // namespace pseudo3d_window_test

@@ -8,6 +8,7 @@ using namespace kelvara;
 using namespace kelvara::test::range_texts;
 
 namespace range_commands_test {
+namespace {
 
 using test::RangeWindowTest;
 
@@ -154,4 +155,5 @@ TEST_F(RangeWindowTest, AFailedLoadLeavesTheWindowAsItWas)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.kpm"))));
 }
 
+} // namespace
 } // namespace range_commands_test

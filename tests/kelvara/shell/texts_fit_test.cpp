@@ -10,7 +10,6 @@
 using namespace kelvara;
 
 namespace texts_fit_test {
-
 namespace {
 
 struct Room {
@@ -34,8 +33,6 @@ Room RoomIn(QWidget *w)
 }
 
 class TextsFitTest : public test::SearchWindowTest {};
-
-} // namespace
 
 TEST_F(TextsFitTest, LongestTextsFitTheirBoxes)
 {
@@ -81,4 +78,5 @@ TEST_F(TextsFitTest, ALongTypedIntervalShrinksToItsBox)
     EXPECT_LE(QFontMetrics(conter->Label7->font()).horizontalAdvance(conter->Label7->text()), RoomIn(conter->Label7).width);
 }
 
+} // namespace
 } // namespace texts_fit_test

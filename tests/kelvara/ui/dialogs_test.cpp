@@ -12,8 +12,8 @@
 using namespace kelvara;
 
 namespace dialogs_test {
-
 namespace {
+
 struct Seen {
     QStringList buttons;
     bool onTop = false;
@@ -37,7 +37,6 @@ void InspectAndPress(Seen &seen, const QString &press)
         target->click();
     });
 }
-} // namespace
 
 TEST(QtDialogsOnScreen, ButtonsReadAsOnAJapaneseSystemAndTheBoxStaysOnTop)
 {
@@ -106,4 +105,5 @@ TEST(QtDialogsOnScreen, AMessageAskedBesideARectangleLeavesItInSight)
     EXPECT_FALSE(opened.intersects(frame)) << opened.x() << "," << opened.y();
 }
 
+} // namespace
 } // namespace dialogs_test

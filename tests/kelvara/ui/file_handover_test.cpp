@@ -12,7 +12,6 @@
 using namespace kelvara;
 
 namespace file_handover_test {
-
 namespace {
 
 // The second start blocks on its socket, so it runs beside the event loop of the running copy.
@@ -48,5 +47,4 @@ TEST(FileHandover, NoRunningCopyTakesNothing)
 }
 
 } // namespace
-
 } // namespace file_handover_test

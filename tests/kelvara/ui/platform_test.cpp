@@ -6,6 +6,7 @@
 using namespace kelvara;
 
 namespace platform_test {
+namespace {
 
 TEST(SingleInstance, OneCopyPerProgramFolderWhateverTheTemporaryFolder)
 {
@@ -20,4 +21,5 @@ TEST(SingleInstance, OneCopyPerProgramFolderWhateverTheTemporaryFolder)
     qunsetenv("TMPDIR");
 }
 
+} // namespace
 } // namespace platform_test

@@ -7,6 +7,7 @@
 using namespace kelvara;
 
 namespace printer_page_test {
+namespace {
 
 TEST(PrinterPage, PrintsImageAndTextIntoAPdf)
 {
@@ -34,4 +35,5 @@ TEST(PrinterPage, PrintsImageAndTextIntoAPdf)
         << "two pages";
 }
 
+} // namespace
 } // namespace printer_page_test

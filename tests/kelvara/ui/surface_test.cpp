@@ -8,6 +8,7 @@
 using namespace kelvara;
 
 namespace surface_test {
+namespace {
 
 TEST(Surface, ReadBackIsExactAndMinusOneOutside)
 {
@@ -112,4 +113,5 @@ TEST(BitmapFile, MissingOrBrokenFilesLoadNothing)
     EXPECT_FALSE(SaveBitmap(QImage(2, 2, QImage::Format_RGB32), dir.filePath("no/such/folder/x.bmp")));
 }
 
+} // namespace
 } // namespace surface_test
