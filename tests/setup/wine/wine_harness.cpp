@@ -262,6 +262,21 @@ int MakeTemplate() {
   CommandResult wait = RunCommand({{"wineserver", "-w"}, env}, 60);
   bool ok = fs::exists(fs::path(WINE_TEMPLATE_DIR) / "system.reg");
   if (!ok) fprintf(stderr, "wineboot did not create a prefix in %s (status %d)\n", WINE_TEMPLATE_DIR, boot.status);
+  // wineboot links Desktop, Documents and the like to the Unix home. Every copy of the template would
+  // then share one desktop, where tests side by side make and remove the same shortcuts; each prefix
+  // keeps folders of its own instead.
+  std::error_code error;
+  for (const auto& user : fs::directory_iterator(fs::path(WINE_TEMPLATE_DIR) / "drive_c" / "users", error)) {
+    for (const auto& entry : fs::directory_iterator(user.path(), error)) {
+      if (!entry.is_symlink()) continue;
+      fs::remove(entry.path(), error);
+      fs::create_directory(entry.path(), error);
+      if (error || fs::is_symlink(entry.path()) || !fs::is_directory(entry.path())) {
+        fprintf(stderr, "cannot give the template its own %s\n", entry.path().c_str());
+        ok = false;
+      }
+    }
+  }
   return ok && wait.status == 0 ? 0 : 1;
 }
 
