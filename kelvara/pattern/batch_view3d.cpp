@@ -11,8 +11,8 @@ namespace kelvara {
 namespace {
 
 const char *const kView3dUsage = "usage: kelvara view3d [--direction 1-4] [--angle 1-90] [--divisor 1-90] [--app DIR]\n"
-                           "         --out FILE.bmp FILE.kpm|FILE.kpx\n"
-                           "       direction: 1 from below, 2 from above, 3 from the left, 4 from the right";
+                                 "         --out FILE.bmp FILE.kpm|FILE.kpx\n"
+                                 "       direction: 1 from below, 2 from above, 3 from the left, 4 from the right";
 
 struct ViewOptions {
     Pseudo3DSettings settings;
