@@ -42,6 +42,7 @@ struct Spawn {
   std::map<std::string, std::string> env;
   std::string cwd;
   int stdoutFd = -1;  // -1: /dev/null
+  int stderrFd = -1;  // -1: /dev/null
 };
 
 pid_t Start(const Spawn& s) {
@@ -53,7 +54,7 @@ pid_t Start(const Spawn& s) {
   int null = open("/dev/null", O_RDWR);
   dup2(null, 0);
   dup2(s.stdoutFd >= 0 ? s.stdoutFd : null, 1);
-  dup2(null, 2);
+  dup2(s.stderrFd >= 0 ? s.stderrFd : null, 2);
   std::vector<char*> argv;
   for (const auto& a : s.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -385,7 +386,12 @@ std::optional<std::string> WineTest::Ini(const std::string& windowsPath, const s
 void WineTest::StartSetup(const std::string& args, const std::string& folder) {
   Spawn s{{Host().wine, "Setup.exe"}, Env(), Unix(folder)};
   if (!args.empty()) s.argv.push_back(args);
+  // What Wine says about the installer is kept beside a failing test's prefix.
+  s.env["WINEDEBUG"] = "err+all";
+  std::string log = fs::path(prefix_).parent_path() / "setup.log";
+  s.stderrFd = open(log.c_str(), O_CREAT | O_WRONLY | O_APPEND, 0644);
   setup_ = Start(s);
+  if (s.stderrFd >= 0) close(s.stderrFd);
 }
 
 bool WineTest::WaitSetup(int seconds) {
