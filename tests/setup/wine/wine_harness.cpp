@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -49,6 +50,11 @@ pid_t Start(const Spawn& s) {
   pid_t pid = fork();
   if (pid != 0) return pid;
   setpgid(0, 0);
+  // Debian's 64-bit Wine loader has no preloader. It sits at 0x7d000000, and the kernel starts its
+  // heap anywhere in the gigabyte above. About one start in 1,700 the heap covers 0x7ffe0000,
+  // where Wine must map its shared user data, and the program dies before it runs. An
+  // unrandomised layout puts the heap right after the loader, every time.
+  personality(personality(0xffffffff) | ADDR_NO_RANDOMIZE);
   for (const auto& [k, v] : s.env) setenv(k.c_str(), v.c_str(), 1);
   if (!s.cwd.empty() && chdir(s.cwd.c_str()) != 0) _exit(126);
   int null = open("/dev/null", O_RDWR);
