@@ -1,5 +1,6 @@
 #include "shell/pattern_file_commands.h"
 
+#include "pattern/pattern_shape.h"
 #include "pattern/range_elevations.h"
 #include "shell/card_commands.h"
 #include "shell/frm_conter.h"
@@ -88,7 +89,8 @@ bool LoadPatternPath(MapMain &main, PatternKind kind, const QString &path)
     Surface &canvas = w.Picture1->surface();
     w.PlainCanvas();
     canvas.clear();
-    w.Picture1->resizeOuter(324, 404);
+    w.Picture1->resizeOuter(kPatternWidth + 2 * w.Picture1->borderWidth(),
+                           kPatternHeight + 2 * w.Picture1->borderWidth());
     if (kind == PatternKind::Master) {
         w.Picture6->hide();
         w.Picture7->hide();
@@ -97,7 +99,7 @@ bool LoadPatternPath(MapMain &main, PatternKind kind, const QString &path)
     } else {
         w.Picture1->moveTo(100, 30);
     }
-    canvas.paint(loaded.master, 0, 0, 320, 400);
+    canvas.paint(loaded.master, 0, 0, kPatternWidth, kPatternHeight);
     if (kind == PatternKind::Expanded) BuildSheetList(main, loaded.master, loaded.cards);
     main.RangeChosen = true;
     main.PatternFixed = true;
