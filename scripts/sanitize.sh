@@ -2,9 +2,9 @@
 # Builds the native code and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs the native tests there (the installer's Wine tests, the desktop session and the
 # install and package checks run in the ordinary build). Third-party reports are suppressed by library
-# name in tests/sanitizers. The libraries compile here in batches of several files and in the ordinary
-# build one file at a time, so every test runs against both. Each test program runs as eight
-# processes here, each taking an eighth of its tests, where the ordinary build starts one per test.
+# name in tests/sanitizers. As in the ordinary build, the native code compiles in batches of several
+# files. Each test program runs as eight processes here, each taking an eighth of its tests, where the
+# ordinary build starts one per test.
 # Usage: scripts/sanitize.sh [build|test]   (both when not given)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
