@@ -19,13 +19,41 @@ int SheetCatalog::FindCode(const QString &code) const
     return -1;
 }
 
-QStringList SheetCatalog::NamesContaining(const QString &text) const
+QList<int> SheetCatalog::RowsContaining(const QString &text) const
 {
-    QStringList found;
-    for (const QString &name : names) {
-        if (name.contains(text)) found.append(name);
+    QList<int> found;
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        if (names[row].contains(text)) found.append(static_cast<int>(row));
     }
     return found;
+}
+
+namespace {
+// Full-width letters and digits, and half-width kana, compare as their ordinary forms.
+QString SearchForm(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC).trimmed();
+}
+} // namespace
+
+QList<int> SheetCatalog::RowsMatching(const QString &text) const
+{
+    const QString wanted = SearchForm(text);
+    QList<int> rows;
+    if (wanted.isEmpty()) return rows;
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        if (SearchForm(names[row]).contains(wanted) || (row < codes.size() && codes[row].trimmed().startsWith(wanted)))
+            rows.append(static_cast<int>(row));
+    }
+    return rows;
+}
+
+int SheetCatalog::FindTyped(const QString &text) const
+{
+    if (const int row = FindName(text); row >= 0) return row;
+    if (const int row = FindCode(SearchForm(text)); row >= 0 && !SearchForm(text).isEmpty()) return row;
+    const QList<int> rows = RowsMatching(text);
+    return rows.size() == 1 ? rows.front() : -1;
 }
 
 QString ShortFileText(int wanted, int found)

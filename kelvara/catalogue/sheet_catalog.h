@@ -29,8 +29,14 @@ struct SheetCatalog {
     int FindName(const QString &name) const;
     // Row of the first code match (blanks around either code ignored), or -1.
     int FindCode(const QString &code) const;
-    // Every name containing the text anywhere, in catalogue order; an empty text matches all.
-    QStringList NamesContaining(const QString &text) const;
+    // Rows whose name contains the text anywhere, in catalogue order; an empty text matches all.
+    QList<int> RowsContaining(const QString &text) const;
+    // Rows whose name contains the text anywhere or whose code begins with it, in catalogue order.
+    // Letters and digits compare in either width (５３３８ finds 5338...); a blank text matches none.
+    QList<int> RowsMatching(const QString &text) const;
+    // The row a typed text names: an exact name, else an exact code, else the only row matching it;
+    // -1 when none or several.
+    int FindTyped(const QString &text) const;
 };
 
 struct CatalogLoad {

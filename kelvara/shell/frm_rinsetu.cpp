@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 
 namespace kelvara {
 
@@ -32,6 +33,14 @@ namespace {
 const Colour kWindowBackground = Rgb(128, 255, 255);
 const Colour kDarkGreen = Rgb(0, 128, 0);
 const Colour kButtonYellow = Rgb(255, 255, 128);
+
+const QString kMarkSheetsFirst = QStringLiteral("開く図がまだ選ばれていません。\r"
+                                                "上の升目の図名を右クリックして赤くしてから、\r"
+                                                "ここをダブルクリックしてください。\r"
+                                                "１枚だけなら、図名をここへドラッグ＆ドロップしても開けます。");
+
+// Messages break their lines with CR, tips with LF.
+QString AsTipText(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
 // Cell places on the grid, by cell index; cell 8 sits two pixels higher, as designed.
 constexpr int kCellX[kCellCount] = {96, 16, 96, 176, 16, 176, 16, 96, 176};
@@ -178,6 +187,8 @@ void frmRinsetu::BuildControls()
         button->setFrameStyle(QFrame::Panel | QFrame::Raised);
     }
     Label10->onDoubleClick = [this] { Label10_DblClick(); };
+    Label10->onClick = [this] { Label10_Click(); };
+    Label10->setToolTip(AsTipText(kMarkSheetsFirst));
 
     const auto icon = [this](const QString &name, const QPixmap &pixmap) {
         ControlLabel *image = MakeLabel(name, 0, 0, 32, 32, QString());
@@ -300,17 +311,28 @@ void frmRinsetu::ResetIntervalList()
 
 void frmRinsetu::Command1_Click()
 {
-    const QString name = Text1->text();
-    const int row = main.Catalog.FindName(name);
+    const QString text = Text1->text();
+    const int row = main.Catalog.FindTyped(text);
     if (row >= 0) {
-        main.CentreCode = main.Catalog.codes[row];
+        ChooseCode(main.Catalog.codes[row]);
+        return;
+    }
+    // Several sheets share the text: the user picks one of them.
+    if (const QList<int> rows = main.Catalog.RowsMatching(text); !rows.isEmpty()) {
+        ShowCandidates(rows);
     } else {
-        const QString text = QStringLiteral("その図名は見当たりません。確認の上、再入力して下さい。\r"
-                                            "その近くの図名を入力してみるのも手です。\r"
-                                            "頭の一文字を含む図名を念のため検索してみますか？");
-        if (main.dialogs.Message(text, MsgButtons::YesNo, MsgIcon::None, DefaultTitle()) == MsgAnswer::Yes)
+        const QString question = QStringLiteral("その図名は見当たりません。確認の上、再入力して下さい。\r"
+                                                "その近くの図名を入力してみるのも手です。\r"
+                                                "頭の一文字を含む図名を念のため検索してみますか？");
+        if (main.dialogs.Message(question, MsgButtons::YesNo, MsgIcon::None, DefaultTitle()) == MsgAnswer::Yes)
             SearchByFirstCharacter();
     }
+    ChooseCode(main.CentreCode);
+}
+
+void frmRinsetu::ChooseCode(const QString &code)
+{
+    main.CentreCode = code;
     main.MarkedCells.clear();
     ComputeNeighbours();
     Text1->clear();
@@ -322,23 +344,31 @@ void frmRinsetu::Command1_Click()
 
 void frmRinsetu::SearchByFirstCharacter()
 {
+    const QString text = Text1->text();
+    const qsizetype length = text.size() > 1 && text.at(0).isHighSurrogate() ? 2 : 1;
+    const QString first = text.left(length);
+    const QList<int> rows = main.Catalog.RowsContaining(first);
+    if (rows.isEmpty()) {
+        if (kensaku_ != nullptr) kensaku_->close();
+        main.dialogs.Message(QStringLiteral("やっぱり無いようじゃ。"));
+        return;
+    }
+    ShowCandidates(rows);
+}
+
+void frmRinsetu::ShowCandidates(const QList<int> &rows)
+{
     if (kensaku_ == nullptr) {
         kensaku_ = new frmKensaku();
         kensaku_->setFont(font());
         kensaku_->onPick = [this](const QString &name) { Text1->setText(name); };
+        kensaku_->onChoose = [this](const QString &code) { ChooseCode(code); };
     }
     // A list left open from an earlier search starts afresh rather than growing.
-    kensaku_->List1->clear();
-    const QString text = Text1->text();
-    const qsizetype length = text.size() > 1 && text.at(0).isHighSurrogate() ? 2 : 1;
-    const QStringList names = main.Catalog.NamesContaining(text.left(length));
-    kensaku_->List1->addItems(names);
-    if (names.isEmpty()) {
-        kensaku_->close();
-        main.dialogs.Message(QStringLiteral("やっぱり無いようじゃ。"));
-        return;
-    }
+    kensaku_->ShowRows(main.Catalog, rows);
+    kensaku_->PlaceBeside(*this);
     kensaku_->show();
+    kensaku_->raise();
 }
 
 void frmRinsetu::Combo1_Click()
@@ -467,8 +497,20 @@ void frmRinsetu::LaunchViewerFor(int cell)
     }
 }
 
+void frmRinsetu::Label10_Click()
+{
+    const QString hint = main.MarkedCells.isEmpty()
+                             ? kMarkSheetsFirst
+                             : QStringLiteral("ダブルクリックで、赤い図名の %1 枚を開きます。").arg(main.MarkedCells.size());
+    QToolTip::showText(Label10->mapToGlobal(QPoint(0, Label10->height())), AsTipText(hint), Label10);
+}
+
 void frmRinsetu::Label10_DblClick()
 {
+    if (main.MarkedCells.isEmpty()) {
+        main.dialogs.Message(kMarkSheetsFirst, MsgButtons::Ok, MsgIcon::Information, DefaultTitle());
+        return;
+    }
     if (main.OpenMarkedSheets) main.OpenMarkedSheets();
 }
 

@@ -39,6 +39,10 @@ public:
     // Handlers, public so that the other windows and the tests can run them.
     void Command1_Click();
     void SearchByFirstCharacter();
+    // The sheet becomes the centre (an empty code keeps the design captions), marks are dropped.
+    void ChooseCode(const QString &code);
+    // Shows the catalogue rows in the candidate list beside this window.
+    void ShowCandidates(const QList<int> &rows);
     void Combo1_Click();
     // The interval box set to a worked-out interval, as if it had been typed.
     void SetTypedInterval(int32_t interval);
@@ -46,6 +50,8 @@ public:
     void Label3_DblClick(int cell);
     // The dragged cell released over target (nullptr: anywhere else).
     void DropOn(QWidget *target, int cell);
+    // A click says what a double-click would open, or what to mark first.
+    void Label10_Click();
     void Label10_DblClick();
     void mnuFolder_Click();
     void mnuDemImport_Click();

@@ -4,6 +4,7 @@
 #include "common/sjis_codec.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -97,8 +98,47 @@ TEST_F(CatalogFile, FirstRowWinsAndCodesMatchWithBlanks)
     EXPECT_EQ(load.catalog.FindName(QStringLiteral("二重山")), 10);
     EXPECT_EQ(load.catalog.FindName(QStringLiteral(" 二重山")), -1) << "names compare exactly";
     EXPECT_EQ(load.catalog.FindCode(code30), 30);
-    EXPECT_EQ(load.catalog.NamesContaining(QStringLiteral("重")), QStringList({"二重山", "二重山"}));
-    EXPECT_EQ(load.catalog.NamesContaining(QString()).size(), kCatalogRows);
+    EXPECT_EQ(load.catalog.RowsContaining(QStringLiteral("重")).size(), 2);
+    EXPECT_EQ(load.catalog.RowsContaining(QString()).size(), kCatalogRows);
+}
+
+TEST_F(CatalogFile, ATypedTextFindsASheetByAnyPartOfItsNameOrByItsCode)
+{
+    QStringList lines = SampleCatalogText().split(QStringLiteral("\r\n"));
+    const auto rowOf = [&](const char *code) {
+        for (int row = 0; row < lines.size(); ++row)
+            if (lines[row].startsWith(QStringLiteral("\"%1\"").arg(QLatin1String(code)))) return row;
+        return -1;
+    };
+    const int fuji = rowOf("533805"), fujinomiya = rowOf("523865"), kana = rowOf("523874");
+    ASSERT_GE(fuji, 0);
+    lines[fujinomiya].replace(QStringLiteral(",\"523865\","), QStringLiteral(",\"富士宮\","));
+    lines[kana].replace(QStringLiteral(",\"523874\","), QStringLiteral(",\"カシミール峠\","));
+    const CatalogLoad load = LoadCatalog(Put(lines.join(QStringLiteral("\r\n"))));
+    ASSERT_TRUE(load.ok()) << load.error.toStdString();
+    // Codes beginning with 5338, or names (most of them codes here) holding it anywhere.
+    const int with5338 = static_cast<int>(
+        lines.filter(QRegularExpression(QStringLiteral("^\"5338|^\"[^\"]*\",\"[^\"]*5338"))).size());
+
+    struct { const char *typed; int row; int matching; } cases[] = {
+        {"富士山", fuji, 1},
+        {"士山", fuji, 1},
+        {" 富士山　", fuji, 1},          // blanks of either width around it
+        {"533805", fuji, 1},             // the code
+        {"５３３８０５", fuji, 1},       // the code typed in full width
+        {"富士宮", fujinomiya, 1},
+        {"富士", -1, 2},                 // two sheets: the user picks
+        {"ｶｼﾐｰﾙ", kana, 1},              // half-width kana
+        {"5338", -1, with5338},          // the beginning of a code
+        {"谷川岳", -1, 0},
+        {"", -1, 0},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(load.catalog.FindTyped(typed), c.row) << c.typed;
+        EXPECT_EQ(load.catalog.RowsMatching(typed).size(), c.matching) << c.typed;
+    }
+    EXPECT_EQ(load.catalog.RowsMatching(QStringLiteral("富士")), QList<int>({fujinomiya, fuji})) << "catalogue order";
 }
 
 TEST_F(CatalogFile, ShortMissingOrUnreadableFilesAreErrors)

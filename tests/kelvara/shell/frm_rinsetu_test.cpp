@@ -6,6 +6,7 @@
 #include "ui/qt_colour.h"
 
 #include <QDir>
+#include <QToolTip>
 #include <cstring>
 
 using namespace kelvara;
@@ -77,23 +78,84 @@ TEST_F(SearchWindowTest, GoShowsTheSheetWithItsNeighboursOnBothGrids)
     EXPECT_EQ(conter->Label14[kDown]->tag, QStringLiteral("523877.mem"));
 }
 
-TEST_F(SearchWindowTest, AnUnknownNameOffersTheNamesWithItsFirstCharacter)
+TEST_F(SearchWindowTest, PartOfANameOrACodeFindsTheSheet)
 {
-    Search(QStringLiteral("富士山"));
-    dialogs.ExpectMessage(QStringLiteral("その図名は見当たりません。"), MsgAnswer::Yes);
-    Search(QStringLiteral("富士"));
-    EXPECT_EQ(main.CentreCode, QStringLiteral("533805")) << "the last centre stays";
+    for (const char *typed : {"富士", "士山", "533805", "５３３８０５"}) {
+        Search(QStringLiteral("533807"));
+        Search(QString::fromUtf8(typed));
+        EXPECT_EQ(main.CentreCode, QStringLiteral("533805")) << typed;
+        EXPECT_EQ(rinsetu->Label3[kCentre]->text(), QStringLiteral("富士山")) << typed;
+        EXPECT_EQ(rinsetu->Kensaku(), nullptr) << typed << ": one sheet needs no list";
+    }
+}
+
+TEST_F(SearchWindowTest, SeveralSheetsAreListedAndADoubleClickChoosesOne)
+{
+    Search(QStringLiteral("52387")); // 523870 .. 523877: the user picks
+    EXPECT_TRUE(main.CentreCode.isEmpty()) << "nothing chosen yet";
     ASSERT_NE(rinsetu->Kensaku(), nullptr);
     frmKensaku *list = rinsetu->Kensaku();
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->windowTitle(), QStringLiteral("こんなん出ました"));
+    ASSERT_EQ(list->List1->count(), 8);
+    EXPECT_EQ(list->List1->item(5)->text(), QStringLiteral("523875"));
+
+    // A click puts the name into the name box and leaves the list open.
+    QListWidget *items = list->List1;
+    const auto at = [items](int row) { return items->visualItemRect(items->item(row)).center(); };
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, at(5));
+    EXPECT_EQ(rinsetu->Text1->text(), QStringLiteral("523875"));
+    EXPECT_TRUE(list->isVisible());
+    // A double-click (its first click included) chooses the sheet: no GO needed.
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, at(4));
+    QTest::mouseDClick(items->viewport(), Qt::LeftButton, {}, at(4));
+    EXPECT_EQ(main.CentreCode, QStringLiteral("523874"));
+    EXPECT_EQ(rinsetu->Label2->text(), QStringLiteral("523874"));
+    EXPECT_EQ(conter->Label14[kCentre]->text(), QStringLiteral("523874"));
+    EXPECT_TRUE(rinsetu->Text1->text().isEmpty());
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(SearchWindowTest, TheCandidateListOpensBesideTheSearchWindowWithItsWholeTitle)
+{
+    rinsetu->move(300, 200);
+    Search(QStringLiteral("52387"));
+    ASSERT_NE(rinsetu->Kensaku(), nullptr);
+    const QRect search = rinsetu->frameGeometry();
+    const QRect list = rinsetu->Kensaku()->frameGeometry();
+    EXPECT_GT(list.left(), search.right()) << "right of the search window";
+    EXPECT_LT(list.left() - search.right(), 40);
+    EXPECT_EQ(list.top(), search.top());
+    // The title in a bold window font, with room for a window manager's icon and three buttons.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    EXPECT_GE(list.width(), QFontMetrics(title).horizontalAdvance(QStringLiteral("こんなん出ました")) + 80);
+
+    // No room on the right: on the left.
+    rinsetu->Kensaku()->close();
+    const QRect area = rinsetu->screen()->availableGeometry();
+    rinsetu->move(area.right() - search.width() - 10, 200);
+    Search(QStringLiteral("52387"));
+    ASSERT_NE(rinsetu->Kensaku(), nullptr);
+    EXPECT_LT(rinsetu->Kensaku()->frameGeometry().right(), rinsetu->frameGeometry().left());
+}
+
+TEST_F(SearchWindowTest, AnUnknownNameOffersTheNamesWithItsFirstCharacter)
+{
+    Search(QStringLiteral("富士山"));
+    dialogs.ExpectMessage(QStringLiteral("その図名は見当たりません。"), MsgAnswer::Yes);
+    Search(QStringLiteral("富士見"));
+    EXPECT_EQ(main.CentreCode, QStringLiteral("533805")) << "the last centre stays";
+    ASSERT_NE(rinsetu->Kensaku(), nullptr);
+    frmKensaku *list = rinsetu->Kensaku();
+    EXPECT_TRUE(list->isVisible());
     ASSERT_EQ(list->List1->count(), 1);
     list->List1_Click(0);
     EXPECT_EQ(rinsetu->Text1->text(), QStringLiteral("富士山"));
-    EXPECT_FALSE(list->isVisible());
 
     dialogs.ExpectMessage(QStringLiteral("頭の一文字"), MsgAnswer::Yes).ExpectMessage(QStringLiteral("やっぱり無いようじゃ。"));
     Search(QStringLiteral("谷川岳"));
+    EXPECT_FALSE(list->isVisible()) << "nothing to show";
 
     dialogs.ExpectMessage(QStringLiteral("頭の一文字"), MsgAnswer::Yes);
     Search(QString());
@@ -101,7 +163,7 @@ TEST_F(SearchWindowTest, AnUnknownNameOffersTheNamesWithItsFirstCharacter)
     EXPECT_EQ(rinsetu->Kensaku()->List1->count(), kCatalogRows) << "an empty name box lists every name";
 
     dialogs.ExpectMessage(QStringLiteral("頭の一文字"), MsgAnswer::No);
-    Search(QStringLiteral("富士"));
+    Search(QStringLiteral("富士見"));
     EXPECT_EQ(rinsetu->Kensaku()->List1->count(), kCatalogRows) << "No leaves the list alone";
 }
 
@@ -264,6 +326,7 @@ TEST_F(SearchWindowTest, TheOpenMapsButtonHandsSheetsToTheCanvas)
     main.OpenDroppedSheet = [&](int slot, const QString &tag) { dropped.emplace_back(slot, tag); };
     main.OpenMarkedSheets = [&] { ++openedMarked; };
     Search(QStringLiteral("富士山"));
+    RightClick(kCentre);
 
     DoubleClick(rinsetu->Label10);
     EXPECT_EQ(openedMarked, 0) << "disabled until an interval is chosen";
@@ -275,6 +338,27 @@ TEST_F(SearchWindowTest, TheOpenMapsButtonHandsSheetsToTheCanvas)
     Drag(kLowerLeft, {rinsetu->Label10});
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0], std::make_pair(int(kLowerLeft), QStringLiteral("523874.mem")));
+}
+
+TEST_F(SearchWindowTest, TheOpenMapsButtonSaysWhatToMarkFirst)
+{
+    conter->cmdRinsetu->click();
+    Search(QStringLiteral("富士山"));
+    rinsetu->Combo1->setCurrentIndex(2);
+
+    // A click says it, and so does a double-click with nothing marked, which leaves the window as it was.
+    QTest::mouseClick(rinsetu->Label10, Qt::LeftButton);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("右クリック"))) << QToolTip::text().toStdString();
+    dialogs.ExpectMessage(QStringLiteral("右クリックして赤く"));
+    DoubleClick(rinsetu->Label10);
+    EXPECT_TRUE(rinsetu->isVisible());
+    EXPECT_EQ(main.SheetsDrawn, 0);
+
+    RightClick(kUp);
+    RightClick(kCentre);
+    QTest::mouseClick(rinsetu->Label10, Qt::LeftButton);
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("2 枚"))) << QToolTip::text().toStdString();
 }
 
 TEST_F(SearchWindowTest, TypedContourInterval)

@@ -74,7 +74,7 @@ geometry "$search"
 smenu=$((HEIGHT - 242))
 xdotool mousemove $((X + 100)) $((Y + smenu + 16)) click 1
 xdotool key ctrl+a
-xdotool type --delay 50 '富士'
+xdotool type --delay 50 '富山'
 xdotool mousemove $((X + 177)) $((Y + smenu + 16)) click 1 # GO！
 box=$(wait_for "^Kelvara$") || true
 [ -n "$box" ] || fail "the not-found question did not appear"
@@ -83,13 +83,33 @@ stacked_above "$box" "$search" || fail "the question opened below the search win
 xdotool key Escape
 for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^Kelvara$' 2>/dev/null)" ] && break; sleep 0.1; done
 
-# A name that is there: no question.
+# Part of a name that is there: no question.
 xdotool mousemove $((X + 100)) $((Y + smenu + 16)) click 1
 xdotool key ctrl+a
-xdotool type --delay 50 '富士山'
+xdotool type --delay 50 '富士'
 xdotool mousemove $((X + 177)) $((Y + smenu + 16)) click 1
 sleep 1.5
-[ -z "$(xdotool search --onlyvisible --name '^Kelvara$' 2>/dev/null)" ] || fail "富士山 was not found in the catalogue"
+[ -z "$(xdotool search --onlyvisible --name '^Kelvara$' 2>/dev/null)" ] || fail "富士 did not find 富士山 in the catalogue"
+
+# The beginning of a code that several sheets share: the list opens beside the search window, and a
+# double-click on a sheet chooses it and closes the list.
+xdotool mousemove $((X + 100)) $((Y + smenu + 16)) click 1
+xdotool key ctrl+a
+xdotool type --delay 50 '52387'
+xdotool mousemove $((X + 177)) $((Y + smenu + 16)) click 1
+list=$(wait_for "^こんなん出ました$") || true
+[ -n "$list" ] || fail "the candidate list did not appear"
+sleep 0.5
+geometry "$list"
+LX=$X LY=$Y LW=$WIDTH
+geometry "$search"
+[ "$LX" -gt $((X + WIDTH)) ] && [ "$LX" -lt $((X + WIDTH + 60)) ] ||
+  fail "the candidate list at $LX,$LY is not beside the search window at $X,$Y (width $WIDTH)"
+[ "$LY" -ge $((Y - 10)) ] && [ "$LY" -le $((Y + 40)) ] || fail "the candidate list at $LX,$LY is not level with the search window at $X,$Y"
+[ -n "${SHOTS:-}" ] && import -window root "$SHOTS/candidates.png"
+xdotool mousemove $((LX + 40)) $((LY + 16 + 8)) click --repeat 2 --delay 80 1
+for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^こんなん出ました$' 2>/dev/null)" ] && break; sleep 0.1; done
+[ -z "$(xdotool search --onlyvisible --name '^こんなん出ました$' 2>/dev/null)" ] || fail "a double-click on a candidate left the list open"
 
 # 設定, closed by the window manager: the search window comes back.
 xdotool mousemove $((X + 20)) $((Y + smenu / 2)) click 1
