@@ -12,10 +12,10 @@ namespace kelvara {
 // The caption of the title screen's start button, which the main help names.
 inline const QString kStartButtonCaption = QStringLiteral("ほなボチボチ");
 
-// The help of the main window, drawn from the top of its picture.
-void DrawMainHelp(Surface &picture);
-// The help of the adjacent-sheet search.
-void DrawSearchHelp(Surface &picture);
+// The help of the main window, drawn from the top of its picture. Returns the text drawn.
+QString DrawMainHelp(Surface &picture);
+// The help of the adjacent-sheet search. Returns the text drawn.
+QString DrawSearchHelp(Surface &picture);
 
 // Where "隣接図フォーム" stands in the main help: a press strictly inside opens the search help.
 inline constexpr int kLinkLeft = 158, kLinkRight = 256, kLinkTop = 268, kLinkBottom = 286;

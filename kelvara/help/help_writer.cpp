@@ -65,6 +65,7 @@ void HelpWriter::print(const QString &text)
     const double shift = QFontMetrics(s_.font()).ascent() - kEmAscent * lineHeight();
     s_.setTextPosition(x_, y_ - shift);
     s_.print(text);
+    text_ += text;
 }
 
 void HelpWriter::printPieces(const QString &text, bool endLine)
@@ -77,6 +78,7 @@ void HelpWriter::printPieces(const QString &text, bool endLine)
         } else {
             x_ = 0;
             y_ += lineHeight();
+            text_ += QLatin1Char('\n');
         }
     }
 }

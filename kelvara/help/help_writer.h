@@ -30,6 +30,8 @@ public:
     HelpWriter &rule(double x1, double y1, double x2, double y2, Colour c);
 
     Surface &surface() { return s_; }
+    // Everything printed so far, lines ended by LF.
+    const QString &text() const { return text_; }
     double x() const { return x_; }
     double y() const { return y_; }
     int lineHeight() const;
@@ -41,6 +43,7 @@ private:
     Surface &s_;
     double x_ = 0;
     double y_ = 0;
+    QString text_;
 };
 
 } // namespace kelvara

@@ -6,6 +6,8 @@
 #include "ui/qt_colour.h"
 
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace kelvara {
 
@@ -27,7 +29,6 @@ Form1::Form1(MapMain &main, QWidget *parent) : QWidget(parent, Qt::Window), main
 
 void Form1::Load()
 {
-    VScroll1->setRange(0, kDesignedHeight);
     VScroll1->setSingleStep(10);
     VScroll1->setPageStep(100);
     Picture1->resizeOuter(kPictureWidth, kPictureHeight);
@@ -35,6 +36,9 @@ void Form1::Load()
     s.setFont(ProportionalGothic(11));
     s.clear();
     DrawMainHelp(s);
+    // The bar goes as far as the text does, as in the search help.
+    const int drawn = static_cast<int>(std::ceil(s.currentY())) + kBottomMargin;
+    VScroll1->setRange(0, std::clamp(drawn - height(), 0, kPictureHeight - height()));
     PlaceTopRight(this);
     show();
 }

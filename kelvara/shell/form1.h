@@ -29,6 +29,7 @@ public:
     static constexpr int kPictureWidth = 633;
     static constexpr int kDesignedHeight = 553; // 8295 twips
     static constexpr int kPictureHeight = 1500;
+    static constexpr int kBottomMargin = 16; // below the last line when scrolled to the end
 
 protected:
     // A wheel turned anywhere over the window moves the picture as the bar does.

@@ -11,7 +11,11 @@
 
 #include "shell/help_windows.h"
 
+#include <QMenuBar>
 #include <QRegularExpression>
+#include "ui/fonts.h"
+#include "ui/surface.h"
+#include <tuple>
 #include <QWheelEvent>
 
 using namespace kelvara;
@@ -40,6 +44,69 @@ protected:
     bool SearchHelpShown() const { return Find<frmHelp>() != nullptr && Find<frmHelp>()->isVisible(); }
 };
 
+// Every item of a menu bar, the menus themselves included, by the caption the bar shows.
+QStringList BarCaptions(const QMenuBar *bar)
+{
+    QStringList captions;
+    const std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &actions) {
+        for (const QAction *action : actions) {
+            if (action->isSeparator()) continue;
+            captions << action->text();
+            if (action->menu() != nullptr) walk(action->menu()->actions());
+        }
+    };
+    walk(bar->actions());
+    return captions;
+}
+
+TEST_F(HelpWindowsTest, EachHelpNamesEveryItemOfItsMenuBarAsTheBarDoes)
+{
+    Surface picture(640, 1500);
+    picture.setFont(ProportionalGothic(11));
+    const QString mainHelp = DrawMainHelp(picture);
+    const QStringList mainItems = BarCaptions(conter->menuBar());
+    ASSERT_GT(mainItems.size(), 20);
+    for (const QString &caption : mainItems)
+        EXPECT_TRUE(mainHelp.contains(caption)) << "main help lacks " << caption.toStdString();
+    EXPECT_TRUE(mainHelp.contains(conter->cmdThickness->text())) << "the board thickness button";
+    EXPECT_FALSE(mainHelp.contains(QStringLiteral("範囲と倍率"))) << "a menu the bar does not have";
+
+    Surface searchPicture(500, 1500);
+    searchPicture.setFont(ProportionalGothic(10));
+    const QString searchHelp = DrawSearchHelp(searchPicture);
+    const QStringList searchItems = BarCaptions(rinsetu->menuBar());
+    ASSERT_GE(searchItems.size(), 9);
+    for (const QString &caption : searchItems)
+        EXPECT_TRUE(searchHelp.contains(caption)) << "search help lacks " << caption.toStdString();
+}
+
+TEST_F(HelpWindowsTest, BothHelpsScrollToTheirLastLineAndKeepTheirLinesWhole)
+{
+    Form1 *form = OpenMainHelp();
+    frmHelp &help = ShowSearchHelp(main);
+    const auto lastInk = [](const QImage &picture) {
+        int last = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != qRgb(255, 255, 255)) last = y;
+        return last;
+    };
+    for (auto [bar, picture, window] : {std::tuple{form->VScroll1, form->Picture1, static_cast<QWidget *>(form)},
+                                        std::tuple{help.VScroll1, help.Picture1, static_cast<QWidget *>(&help)}}) {
+        const QImage image = picture->surface().image();
+        const int last = lastInk(image);
+        // No line runs off the picture's right edge.
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() - 4; x < image.width(); ++x)
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255))
+                    << window->windowTitle().toStdString() << ": a line cut at the right edge, row " << y;
+        bar->setValue(bar->maximum());
+        const int visibleBottom = bar->value() + window->height();
+        EXPECT_LT(last, visibleBottom) << window->windowTitle().toStdString();
+        EXPECT_GT(last, visibleBottom - 60) << window->windowTitle().toStdString();
+    }
+}
+
 TEST_F(HelpWindowsTest, TheMainHelpScrollsItsTallPicture)
 {
     Form1 *form = OpenMainHelp();
@@ -49,7 +116,7 @@ TEST_F(HelpWindowsTest, TheMainHelpScrollsItsTallPicture)
     EXPECT_EQ(form->size(), QSize(647, 553));
     EXPECT_EQ(form->Picture1->surface().height(), 1500);
     EXPECT_EQ(form->VScroll1->minimum(), 0);
-    EXPECT_EQ(form->VScroll1->maximum(), 553);
+    EXPECT_GT(form->VScroll1->maximum(), 276);
     EXPECT_EQ(form->VScroll1->singleStep(), 10);
     EXPECT_EQ(form->VScroll1->pageStep(), 100);
     form->VScroll1->setValue(276);
