@@ -3,6 +3,7 @@
 #include "help/help_texts.h"
 #include "ui/fonts.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -84,12 +85,23 @@ QImage TitlePanelPicture()
     p.drawText(QRect(0, 54, 400, 24), Qt::AlignCenter, QStringLiteral("２万５千分１地形図から型紙をつくる"));
 
     DrawLayeredMountain(p, QRectF(40, 86, 250, 150), 10, -0.08);
-    p.setPen(QPen(QColor(120, 90, 40), 1, Qt::DashLine));
-    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(300, 110 + i * 28), QPointF(380, 110 + i * 28));
-    p.setFont(ProportionalGothic(8));
-    p.setPen(QColor(90, 40, 10));
-    p.drawText(QRect(292, 92, 100, 120), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("標高データを読み\n等高線ごとに\n型紙を印刷して\nボール紙に貼り\n切って重ねる"));
+    // The five steps, one to a line, with a dashed rule in the gap between two lines, clear of both.
+    const QFont steps = ProportionalGothic(8);
+    const QFontMetrics metrics(steps);
+    const int pitch = metrics.height() + 12;
+    const QStringList lines = {QStringLiteral("標高データを読み"), QStringLiteral("等高線ごとに"),
+                               QStringLiteral("型紙を印刷して"), QStringLiteral("ボール紙に貼り"),
+                               QStringLiteral("切って重ねる")};
+    p.setFont(steps);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int top = 96 + i * pitch;
+        p.setPen(QColor(90, 40, 10));
+        p.drawText(QRect(300, top, 96, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+        if (i + 1 == lines.size()) break;
+        p.setPen(QPen(QColor(120, 90, 40), 1, Qt::DashLine));
+        const double rule = top + metrics.height() + (pitch - metrics.height()) / 2.0 + 0.5;
+        p.drawLine(QPointF(300, rule), QPointF(380, rule));
+    }
 
     QFont version = ProportionalGothic(9);
     p.setFont(version);
