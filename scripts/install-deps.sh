@@ -11,6 +11,8 @@ what=${1:-test}
 build_packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The program's icon is drawn from its SVG.
+  qt6-svg-dev
   libzip-dev
   # The cut files: the polygon library, and the engraving font built into the program.
   libgeos-dev hershey-fonts-data

@@ -5,6 +5,7 @@
 #include "pattern/batch_view3d.h"
 #include "shell/open_file_commands.h"
 #include "shell/startup.h"
+#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -84,5 +85,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(kelvara::ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvara"));
     return kelvara::RunMapProgram(app, fileToOpen);
 }

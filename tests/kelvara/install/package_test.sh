@@ -19,6 +19,13 @@ for f in ./usr/bin/kelvara ./usr/share/applications/kelvara.desktop ./usr/share/
   ./usr/share/mime/packages/kelvara.xml ./usr/share/icons/hicolor/scalable/apps/kelvara.svg; do
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
+for f in ./usr/share/doc/kelvara/copyright; do
+  grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
+done
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(wc -l <<<"$description")" -ge 5 ] || fail "no long description: $description"
+grep -qi 'cut files' <<<"$(head -n 1 <<<"$description")" || fail "the summary does not name the cut files: $description"
+grep -q 'SVG and DXF' <<<"$description" || fail "the long description does not name the cut files"
 grep -q '\./usr/lib\|test\|bench' <<<"$(grep -o ' \./[^ ]*$' <<<"$contents")" && fail "package holds more than the program"
 apt-get install --simulate -qq "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log" >&2; fail "apt cannot install it"; }
 

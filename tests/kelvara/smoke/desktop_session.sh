@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program in a desktop session: Xvfb with a window manager, started from an app folder laid
 # out as the staging script lays it (relative map folder included). Checks what offscreen tests cannot:
-# a question asked while the search window is kept on top opens above it and takes the keyboard, the
-# search window has a fixed border, its catalogue answers, and closing the settings window from the
-# window manager brings the search window back.
+# the main window shows the program's icon, a question asked while the search window is kept on top
+# opens above it and takes the keyboard, the search window has a fixed border, its catalogue answers
+# to part of a name, the candidate list opens beside it and closes on a double-click, and closing the
+# settings window from the window manager brings the search window back.
 set -euo pipefail
 program=$1
 data=$2

@@ -51,6 +51,7 @@ pid=$!
 
 main=$(wait_for "Kelvara　Ver\.2\.10") || true
 [ -n "$main" ] || fail "the main window did not appear"
+xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (' || fail "the main window shows no icon of its own"
 geometry "$main"
 menu=$((HEIGHT - 528))
 xdotool mousemove $((X + 528 + 41)) $((Y + menu + 510)) click 1 # 隣接図 検索
