@@ -8,6 +8,7 @@
 #define IDD_README 102
 #define IDD_BACKGROUND 115
 #define IDD_COPY_FAILURE 116
+#define IDD_FAILURE_LIST 117
 
 /* Main dialog */
 #define IDC_STATUS 1013

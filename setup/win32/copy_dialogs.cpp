@@ -52,9 +52,7 @@ INT_PTR CALLBACK FailureListProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       auto* args = reinterpret_cast<ListArgs*>(lParam);
       SetWindowTextUtf8(dialog, *args->title);
       FitToScreen(dialog);
-      HWND button = GetDlgItem(dialog, IDC_END_README);
-      SetWindowTextUtf8(button, Text(Msg::FailureListContinue, args->japanese));
-      ShowWindow(button, SW_SHOW);
+      SetWindowTextUtf8(GetDlgItem(dialog, IDC_END_README), Text(Msg::FailureListContinue, args->japanese));
       HWND edit = GetDlgItem(dialog, IDC_README_TEXT);
       int tab = 16;
       SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab));
@@ -100,7 +98,7 @@ FailureAnswer WinCopyUi::AskFailure(const std::string& destination, const std::s
 
 void WinCopyUi::ShowFailureList(const std::string& title, const std::string& content) {
   ListArgs args{&title, &content, japanese_};
-  DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_README), owner_, FailureListProc,
+  DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_FAILURE_LIST), owner_, FailureListProc,
                   reinterpret_cast<LPARAM>(&args));
 }
 

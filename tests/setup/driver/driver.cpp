@@ -5,7 +5,7 @@
 //   setup_driver wait  TITLE ID [SECONDS]   wait for a window ("*": any title) holding control ID
 //   setup_driver gone  TITLE ID [SECONDS]   wait until no such window is left
 //   setup_driver click TITLE ID BUTTON [SECONDS]
-//   setup_driver dump  TITLE ID [SECONDS]   the window and every control, one line each
+//   setup_driver dump  TITLE ID [SECONDS]   the window and every control (its style in decimal), one line each
 //   setup_driver set   TITLE ID TEXT        set the text of control ID
 //   setup_driver shot  TITLE ID FILE.bmp    the window as it is on the screen, 24-bit
 //   setup_driver key   TITLE ID VK          press and release a virtual key (decimal) where the window's focus is
@@ -128,9 +128,10 @@ BOOL CALLBACK DumpChild(HWND control, LPARAM data) {
       SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 3000, &check))
     checked = std::to_wstring(check);
   wchar_t line[512];
-  swprintf(line, 512, L"control %d %ls visible=%d enabled=%d checked=%ls x=%ld y=%ld w=%ld h=%ld text=",
+  swprintf(line, 512, L"control %d %ls visible=%d enabled=%d checked=%ls x=%ld y=%ld w=%ld h=%ld style=%lu text=",
            GetDlgCtrlID(control), cls, IsWindowVisible(control) ? 1 : 0, IsWindowEnabled(control) ? 1 : 0,
-           checked.c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+           checked.c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+           static_cast<unsigned long>(GetWindowLongW(control, GWL_STYLE)));
   Print(line + Escape(ControlText(control)) + L"\n");
   return TRUE;
 }

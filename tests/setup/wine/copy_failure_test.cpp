@@ -9,6 +9,8 @@ namespace setup::wine::copy_failure_test {
 namespace {
 
 constexpr char kPkg[] = "C:\\pkg\\Setup.ini";
+// Window styles of the system's headers, which these tests, running on the host, do not read.
+constexpr int kEsReadOnly = 0x0800, kBsTypeMask = 0x000F, kBsDefPushButton = 0x0001;
 constexpr char kInstalled[] = "C:\\TestApp\\Setup.ini";
 
 std::string Package(int question, int reboot) {
@@ -104,7 +106,11 @@ TEST_F(CopyFailureTest, GiveUpListsTheFileAndGoesOn) {
             std::string::npos)
       << list;
   EXPECT_EQ(Field(ControlLine(list, IDC_END_README), "text"), "&Continue");
-  ASSERT_TRUE(Click("Could not copy these...", IDC_END_README, IDC_END_README));
+  // A list to read: Return goes on instead of writing into it.
+  EXPECT_TRUE(IntField(ControlLine(list, IDC_README_TEXT), "style") & kEsReadOnly) << list;
+  EXPECT_EQ(IntField(ControlLine(list, IDC_END_README), "style") & kBsTypeMask, kBsDefPushButton) << list;
+  ASSERT_EQ(Driver({"key", "Could not copy these...", std::to_string(IDC_END_README), "13"}).status, 0);
+  EXPECT_TRUE(Gone("Could not copy these...", IDC_END_README)) << "Return left the list open";
   ASSERT_TRUE(WaitSetup(60));
   EXPECT_EQ(Ini(kInstalled, "CopiedFile", "0"), "C:\\TestApp\\b.txt");
   EXPECT_EQ(Ini(kInstalled, "CopiedFile", "Count"), "1");
