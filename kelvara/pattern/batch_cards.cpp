@@ -1,6 +1,7 @@
 #include "pattern/batch_cards.h"
 
 #include "common/batch_help.h"
+#include "common/text_file.h"
 #include "canvas/batch_render.h"
 #include "pattern/card_cuts.h"
 #include "pattern/level_list.h"
@@ -26,8 +27,8 @@ namespace {
 
 const char *const kUsage = "usage: kelvara cards (--interval N | --thickness MM [--exaggeration V]) [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
                            "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] [--dxf DIR]\n"
-                           "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--holes N]\n"
-                           "         [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] [--stl FILE.stl] SLOT:FILE.mem ...\n"
+                           "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--no-caption]\n"
+                           "         [--holes N] [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] [--stl FILE.stl] SLOT:FILE.mem ...\n"
                            "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
 const char *const kStackUsage =
     "usage: kelvara stack --out FILE.png [--azimuth DEG] [--elevation DEG] [--explode MM] [--size WxH]\n"
@@ -163,6 +164,40 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
     return true;
 }
 
+// The folder an output file goes into; none for no file.
+QString OutputFolderOf(const QString &file)
+{
+    return file.isEmpty() ? QString() : QFileInfo(file).path();
+}
+
+// Folders made for the outputs, taken away again (when empty) unless the command kept them.
+class OutputFolders {
+public:
+    OutputFolders() = default;
+    OutputFolders(const OutputFolders &) = delete;
+    OutputFolders &operator=(const OutputFolders &) = delete;
+    ~OutputFolders()
+    {
+        for (auto it = made_.crbegin(); it != made_.crend(); ++it) QDir().rmdir(*it);
+    }
+
+    QString Make(const QString &folder)
+    {
+        if (folder.isEmpty() || QFileInfo(folder).isDir()) return {};
+        QStringList missing;
+        for (QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(f);
+             f = QFileInfo(f).path())
+            missing.prepend(f);
+        if (!QDir().mkpath(folder)) return FileErrorText(folder, QStringLiteral("フォルダを作れません"));
+        made_ << missing;
+        return {};
+    }
+    void Keep() { made_.clear(); }
+
+private:
+    QStringList made_;
+};
+
 } // namespace
 
 namespace {
@@ -236,6 +271,7 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
     }
     // Every file goes beside its place first and is moved there only when all are written, so a
     // refusal on the way leaves the folders as they were.
+    OutputFolders folders; // before the files, so that it goes after them
     StagedFiles files;
     if (!o.kpm.isEmpty()) {
         if (QString e = StagePatternFiles(files, app, WithPatternExtension(o.kpm, PatternKind::Master),
@@ -249,6 +285,10 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
     if (QString e = StagePatternFiles(files, app, kpx, PatternKind::Expanded, master, record); !e.isEmpty())
         return fail(e);
     if (QString e = StageRangeElevations(files, app, kpx, PatternKind::Expanded, field); !e.isEmpty()) return fail(e);
+
+    // Every output makes its folder alike, and a refusal on the way removes the folders it made.
+    for (const QString &folder : {o.svg, o.cuts.dxfFolder, OutputFolderOf(o.pdf), OutputFolderOf(o.cuts.stlFile)})
+        if (QString e = folders.Make(folder); !e.isEmpty()) return fail(e);
 
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<PrinterPage> page;
@@ -276,18 +316,17 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
     BoardSummary boards;
     // A layer of the model is a board: as thick as given, else one interval at the pattern's scale.
     o.cuts.thicknessMm = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : 1000.0 * o.mosaic.interval / scale;
+    CutFilesReport report;
     if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty() || !o.cuts.stlFile.isEmpty()) {
-        const bool madeSvg = !o.svg.isEmpty() && !QFileInfo::exists(o.svg);
-        const bool madeDxf = !o.cuts.dxfFolder.isEmpty() && !QFileInfo::exists(o.cuts.dxfFolder);
         QStringList written;
-        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written, &boards); !e.isEmpty()) {
+        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written, &boards, &report);
+            !e.isEmpty()) {
             for (const QString &path : written) QFile::remove(path);
-            if (madeSvg) QDir().rmdir(o.svg);
-            if (madeDxf) QDir().rmdir(o.cuts.dxfFolder);
             return fail(e);
         }
     }
     if (QString e = files.Commit(); !e.isEmpty()) return fail(e);
+    folders.Keep();
 
     for (const QString &caption : captions) out << caption << "\n";
     for (int k = 1; k <= record.levelCount(); ++k) {
@@ -307,6 +346,9 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
                    .arg(o.cuts.board.widthMm)
                    .arg(o.cuts.board.heightMm)
                    .arg(boards.fill * 100, 0, 'f', 1);
+    if (report.removedEarlier > 0)
+        out << QStringLiteral("%1 files of an earlier export of %2 removed\n").arg(report.removedEarlier).arg(base);
+    if (!report.meshProblem.isEmpty()) return fail(report.meshProblem);
     return 0;
 }
 

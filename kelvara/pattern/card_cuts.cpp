@@ -14,6 +14,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QFileInfo>
 #include <QSettings>
 #include <QtMath>
 #include <cmath>
@@ -45,12 +47,12 @@ bool TakeLength(const QString &option, const QString &text, double low, double h
     return true;
 }
 
-kit::CardSheet SheetOf(const PatternRecord &record, int k)
+kit::CardSheet SheetOf(const PatternRecord &record, int k, bool caption)
 {
     kit::CardSheet sheet;
     sheet.widthMm = kPatternWidth * kCardPixelMm;
     sheet.heightMm = kPatternHeight * kCardPixelMm;
-    sheet.captionStripMm = kCardCaptionStrip * kCardPixelMm;
+    sheet.captionStripMm = caption ? kCardCaptionStrip * kCardPixelMm : 0;
     sheet.caption = CardOutlineCaption(record, k).toStdString();
     return sheet;
 }
@@ -91,11 +93,11 @@ void DrawCard(QPainter &painter, const kit::KitCard &card, double hairline)
     for (const kit::Label &label : card.labels) painter.drawPath(PathOf(label.strokes, false));
 }
 
-QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString &path)
+QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString &path, bool caption)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return FileErrorText(path, file.errorString());
-    const kit::CardSheet sheet = SheetOf(record, 1);
+    const kit::CardSheet sheet = SheetOf(record, 1, caption);
     {
         QPdfWriter pdf(&file);
         pdf.setTitle(record.name);
@@ -109,11 +111,14 @@ QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString
             painter.save();
             painter.scale(dotsPerMm, dotsPerMm);
             DrawCard(painter, card, kit::kHairlineMm * dotsPerMm);
-            QFont font(QStringLiteral("sans-serif"));
-            font.setPixelSize(7); // millimetres, as the SVG caption's 12 pixels of 5/9 mm
-            painter.setFont(font);
-            painter.setPen(QColor(0, 0, 0));
-            painter.drawText(QPointF(4 * kCardPixelMm, sheet.heightMm + 20 * kCardPixelMm), CardOutlineCaption(record, card.k));
+            if (caption) {
+                QFont font(QStringLiteral("sans-serif"));
+                font.setPixelSize(7); // millimetres, as the SVG caption's 12 pixels of 5/9 mm
+                painter.setFont(font);
+                painter.setPen(QColor(QLatin1String(kit::kCaptionColour)));
+                painter.drawText(QPointF(4 * kCardPixelMm, sheet.heightMm + 20 * kCardPixelMm),
+                                 CardOutlineCaption(record, card.k));
+            }
             painter.restore();
         }
         if (!painter.end()) {
@@ -202,6 +207,7 @@ CutChoices LoadCutChoices(const QString &appFolder)
     c.options.kit.minFeatureMm = length("minFeature", 0, kMaxFeatureMm, c.options.kit.minFeatureMm);
     c.options.kit.lipMm = length("lip", 0, kMaxLipMm, c.options.kit.lipMm);
     c.options.kit.labels = file.value(QStringLiteral("labels"), true).toBool();
+    c.options.caption = file.value(QStringLiteral("caption"), true).toBool();
     c.options.kit.holes = static_cast<int>(length("holes", 0, kMaxHoles, c.options.kit.holes));
     c.options.kit.holeDiameterMm = length("holeDiameter", kMinHoleMm, kMaxHoleMm, c.options.kit.holeDiameterMm);
     c.boards = file.value(QStringLiteral("boards"), false).toBool();
@@ -222,6 +228,7 @@ QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
     file.setValue(QStringLiteral("minFeature"), c.options.kit.minFeatureMm);
     file.setValue(QStringLiteral("lip"), c.options.kit.lipMm);
     file.setValue(QStringLiteral("labels"), c.options.kit.labels);
+    file.setValue(QStringLiteral("caption"), c.options.caption);
     file.setValue(QStringLiteral("holes"), c.options.kit.holes);
     file.setValue(QStringLiteral("holeDiameter"), c.options.kit.holeDiameterMm);
     file.setValue(QStringLiteral("boards"), c.boards);
@@ -251,6 +258,10 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     const QString &option = a[i];
     if (option == QLatin1String("--no-labels")) {
         o.kit.labels = false;
+        return true;
+    }
+    if (option == QLatin1String("--no-caption")) {
+        o.caption = false;
         return true;
     }
     static const QStringList withValue{QStringLiteral("--outline"), QStringLiteral("--min-feature"), QStringLiteral("--lip"),
@@ -379,9 +390,35 @@ kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImag
     return kit::BuildKit(PixelCardRings(cleanMaster, record), halfPixel);
 }
 
+namespace {
+
+// The files of an earlier export of the same name in the folders written to that this one did not
+// write again: <base>_<k> and <base>_board<n> as SVG or DXF, and <base>_cut.pdf. Returns how many
+// went; nothing else in the folders is touched.
+int RemoveEarlierExport(const QStringList &folders, const QString &base, const QStringList &written)
+{
+    const QRegularExpression ours(QStringLiteral("^%1_(?:(?:board)?[0-9]+\\.(?:svg|dxf)|cut\\.pdf)$")
+                                      .arg(QRegularExpression::escape(base)));
+    QSet<QString> kept, seen;
+    for (const QString &path : written) kept.insert(QFileInfo(path).absoluteFilePath());
+    int removed = 0;
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        if (folder.isEmpty() || seen.contains(dir.absolutePath())) continue;
+        seen.insert(dir.absolutePath());
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            if (!ours.match(name).hasMatch() || kept.contains(dir.absoluteFilePath(name))) continue;
+            removed += QFile::remove(dir.absoluteFilePath(name)) ? 1 : 0;
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
-                      const QString &base, QStringList *written, BoardSummary *summary)
+                      const QString &base, QStringList *written, BoardSummary *summary, CutFilesReport *report)
 {
     if (CardCount(record) == 0) return QStringLiteral("型紙にカードがありません。");
     if (QString problem = CardCutOptionsProblem(options); !problem.isEmpty()) return problem;
@@ -389,68 +426,88 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
     kit::Kit kit;
     std::vector<kit::KitPart> parts;
     kit::Packing packing;
-    std::vector<kit::Triangle> mesh;
-    if (options.smooth || !options.dxfFolder.isEmpty()) {
+    if (options.smooth || !options.dxfFolder.isEmpty() || !options.stlFile.isEmpty()) {
         kit = CardCutFilesKit(options, field, cleanMaster, record);
         if (!kit.error.empty()) return QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error));
         if (boards)
             if (QString e = PackKitOnBoards(kit, options.board, parts, packing); !e.isEmpty()) return e;
-        if (!options.stlFile.isEmpty()) {
-            std::string error;
-            mesh = kit::StackMesh(kit, options.thicknessMm, error);
-            if (!error.empty()) return QStringLiteral("立体を作れませんでした: %1").arg(QString::fromStdString(error));
-        }
     }
     for (const QString &folder : {svgFolder, options.dxfFolder})
         if (QString e = MakeFolder(folder); !e.isEmpty()) return e;
-    if (!options.stlFile.isEmpty()) {
-        const std::string stl = kit::StlBinary(mesh, "kelvara " + record.name.toStdString());
-        if (QString e = ReplaceFileWithBytes(options.stlFile, QByteArray::fromStdString(stl)); !e.isEmpty()) return e;
-        if (written) *written << options.stlFile;
-    }
-    if (!options.smooth) {
-        if (!svgFolder.isEmpty())
-            if (QString e = WriteCardOutlines(cleanMaster, record, svgFolder, base, written); !e.isEmpty()) return e;
-        if (options.dxfFolder.isEmpty()) return {};
-    }
+    QStringList made;
     const auto writeFile = [&](const QString &folder, const QString &name, const std::string &text) {
         if (folder.isEmpty()) return QString();
         const QString path = QDir(folder).filePath(name);
         QString e = ReplaceFileWithBytes(path, QByteArray::fromStdString(text));
-        if (e.isEmpty() && written) *written << path;
+        if (e.isEmpty()) made << path;
         return e;
     };
-    if (boards) {
-        const std::vector<std::vector<kit::KitPart>> onBoards = kit::BoardParts(parts, packing);
-        kit::CardSheet sheet;
-        sheet.widthMm = options.board.widthMm;
-        sheet.heightMm = options.board.heightMm;
-        for (size_t b = 0; b < onBoards.size(); ++b) {
-            sheet.caption = QStringLiteral("%1 板 %2/%3").arg(record.name).arg(b + 1).arg(onBoards.size()).toStdString();
-            const QString name = base + QStringLiteral("_board%1.").arg(b + 1);
-            if (QString e = writeFile(svgFolder, name + QStringLiteral("svg"), kit::PartsSvgMm(onBoards[b], sheet)); !e.isEmpty())
-                return e;
-            if (QString e = writeFile(options.dxfFolder, name + QStringLiteral("dxf"), kit::PartsDxf(onBoards[b], sheet));
-                !e.isEmpty())
-                return e;
+    const auto cardFiles = [&]() -> QString {
+        if (!options.smooth) {
+            if (!svgFolder.isEmpty())
+                if (QString e = WriteCardOutlines(cleanMaster, record, svgFolder, base, &made, options.caption); !e.isEmpty())
+                    return e;
+            if (options.dxfFolder.isEmpty()) return {};
         }
-        if (summary) *summary = {packing.boards, packing.fill};
+        if (boards) {
+            const std::vector<std::vector<kit::KitPart>> onBoards = kit::BoardParts(parts, packing);
+            kit::CardSheet sheet;
+            sheet.widthMm = options.board.widthMm;
+            sheet.heightMm = options.board.heightMm;
+            for (size_t b = 0; b < onBoards.size(); ++b) {
+                sheet.caption = QStringLiteral("%1 板 %2/%3").arg(record.name).arg(b + 1).arg(onBoards.size()).toStdString();
+                const QString name = base + QStringLiteral("_board%1.").arg(b + 1);
+                if (QString e = writeFile(svgFolder, name + QStringLiteral("svg"), kit::PartsSvgMm(onBoards[b], sheet));
+                    !e.isEmpty())
+                    return e;
+                if (QString e = writeFile(options.dxfFolder, name + QStringLiteral("dxf"), kit::PartsDxf(onBoards[b], sheet));
+                    !e.isEmpty())
+                    return e;
+            }
+            if (summary) *summary = {packing.boards, packing.fill};
+        }
+        for (const kit::KitCard &card : kit.cards) {
+            const kit::CardSheet sheet = SheetOf(record, card.k, options.caption);
+            const auto write = [&](const QString &folder, const char *extension, const std::string &text) {
+                return writeFile(folder, base + QStringLiteral("_%1.").arg(card.k) + QLatin1String(extension), text);
+            };
+            if (options.smooth)
+                if (QString e = write(svgFolder, "svg", kit::CardSvgMm(card, sheet)); !e.isEmpty()) return e;
+            if (QString e = write(options.dxfFolder, "dxf", kit::CardDxf(card, sheet)); !e.isEmpty()) return e;
+        }
+        if (options.smooth && !svgFolder.isEmpty()) {
+            const QString pdf = QDir(svgFolder).filePath(base + QStringLiteral("_cut.pdf"));
+            if (QString e = WritePdf(kit, record, pdf, options.caption); !e.isEmpty()) return e;
+            made << pdf;
+        }
+        return {};
+    };
+    const QString error = cardFiles();
+    if (written) *written << made;
+    if (!error.isEmpty()) return error;
+
+    // The mesh comes last, so that what goes wrong with it costs none of the cut files.
+    QString meshProblem;
+    if (!options.stlFile.isEmpty()) {
+        std::string problem;
+        const std::vector<kit::Triangle> mesh = kit::StackMesh(kit, options.thicknessMm, problem);
+        if (!problem.empty()) {
+            meshProblem = QStringLiteral("立体を作れませんでした: %1").arg(QString::fromStdString(problem));
+        } else if (QString e = MakeFolder(QFileInfo(options.stlFile).path()); !e.isEmpty()) {
+            meshProblem = e;
+        } else {
+            const std::string stl = kit::StlBinary(mesh, "kelvara " + record.name.toStdString());
+            meshProblem = ReplaceFileWithBytes(options.stlFile, QByteArray::fromStdString(stl));
+            if (meshProblem.isEmpty() && written) *written << options.stlFile;
+        }
     }
-    for (const kit::KitCard &card : kit.cards) {
-        const kit::CardSheet sheet = SheetOf(record, card.k);
-        const auto write = [&](const QString &folder, const char *extension, const std::string &text) {
-            return writeFile(folder, base + QStringLiteral("_%1.").arg(card.k) + QLatin1String(extension), text);
-        };
-        if (options.smooth)
-            if (QString e = write(svgFolder, "svg", kit::CardSvgMm(card, sheet)); !e.isEmpty()) return e;
-        if (QString e = write(options.dxfFolder, "dxf", kit::CardDxf(card, sheet)); !e.isEmpty()) return e;
+    const int removed = RemoveEarlierExport({svgFolder, options.dxfFolder}, base, made);
+    if (report) {
+        report->removedEarlier = removed;
+        report->meshProblem = meshProblem;
+        return {};
     }
-    if (options.smooth && !svgFolder.isEmpty()) {
-        const QString pdf = QDir(svgFolder).filePath(base + QStringLiteral("_cut.pdf"));
-        if (QString e = WritePdf(kit, record, pdf); !e.isEmpty()) return e;
-        if (written) *written << pdf;
-    }
-    return {};
+    return meshProblem;
 }
 
 } // namespace kelvara

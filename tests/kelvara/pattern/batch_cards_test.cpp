@@ -79,7 +79,7 @@ TEST_F(BatchCards, RefusalsWriteNothing)
         {"drop beside the canvas", {"--interval", "50", "--frame", "1@600,10", "0:" + Sheet("533805")}, 2, "canvas"},
         {"quote in the name", {"--interval", "50", "--last", "--name", "a\"b", "0:" + Sheet("533805")}, 2, "型紙名"},
         {"name outside Shift-JIS", {"--interval", "50", "--last", "--name", "Zürich", "0:" + Sheet("533805")}, 2, "「ü」"},
-        {"PDF folder missing", {"--interval", "50", "--last", "--pdf", "/nonexistent/x.pdf", "0:" + Sheet("533805")}, 1, "x.pdf"},
+        {"PDF folder that cannot be made", {"--interval", "50", "--last", "--pdf", "/dev/null/pdf/x.pdf", "0:" + Sheet("533805")}, 1, "pdf"},
         {"SVG folder that cannot be made", {"--interval", "50", "--last", "--svg", "/dev/null/cuts", "0:" + Sheet("533805")}, 1, "cuts"},
         {"contrast not a number", {"--interval", "50", "--wide", "nan", "--last", "0:" + Sheet("533805")}, 2, "1.0 to 2.0"},
         {"sheet frame on one sheet", {"--interval", "50", "--frame", "1@300,240", "0:" + Sheet("533805")}, 1, "--last"},

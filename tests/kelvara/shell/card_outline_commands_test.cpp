@@ -59,7 +59,7 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
     const QString batchPixel = dir.filePath(QStringLiteral("batch-pixel"));
     const QString batchSmooth = dir.filePath(QStringLiteral("batch-smooth"));
     for (const QStringList &cut : {QStringList{"--outline", "pixel", "--svg", batchPixel},
-                                   QStringList{"--svg", batchSmooth, "--dxf", batchSmooth, "--holes", "2", "--lip", "0.2"}}) {
+                                   QStringList{"--svg", batchSmooth, "--dxf", batchSmooth, "--holes", "2", "--lip", "0.2", "--no-caption"}}) {
         QProcess batch;
         batch.start(QStringLiteral(KELVARA_BINARY),
                     QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
@@ -100,6 +100,8 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
         d.spnHoles->setValue(2);
         d.spnLip->setValue(0.2);
         d.chkDxf->setChecked(true);
+        EXPECT_TRUE(d.chkCaption->isChecked());
+        d.chkCaption->setChecked(false);
         EXPECT_FALSE(d.lblPreview->pixmap().isNull());
         return true;
     });
@@ -119,6 +121,7 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
         EXPECT_EQ(d.spnHoles->value(), 2);
         EXPECT_DOUBLE_EQ(d.spnLip->value(), 0.2);
         EXPECT_TRUE(d.chkDxf->isChecked());
+        EXPECT_FALSE(d.chkCaption->isChecked());
         return false;
     });
     window->mnuCutLines->trigger();
