@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdlib>
 
 namespace {
 const char *const kUsage = "usage: kelvara                  starts the map program\n"
@@ -23,6 +24,13 @@ const char *const kUsage = "usage: kelvara                  starts the map progr
                            "Run a command with --help to see its own usage.\n";
 
 using BatchCommand = int (*)(const QStringList &, const QString &, QTextStream &, QTextStream &);
+
+// A batch command prints what it has to say and nothing else: the toolkit's own warnings (no
+// session's runtime folder, a painter on a device it cannot paint) are not the user's business.
+void QuietToolkit(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg) std::abort();
+}
 
 int RunInFolder(BatchCommand run)
 {
@@ -45,6 +53,8 @@ int RunWithFonts(int argc, char **argv, BatchCommand run)
 int main(int argc, char **argv)
 {
     const QByteArray command = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
+    if (command == "render" || command == "cards" || command == "stack" || command == "view3d" || command == "import-dem")
+        qInstallMessageHandler(QuietToolkit);
     if (command == "render") {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,25 @@ TEST(CommandLine, HelpAndUnknownWordsPrintTheUsage)
         EXPECT_EQ(run.exitCode, 2) << word;
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage"))) << word;
     }
+}
+
+TEST_F(BatchCards, BatchCommandsSayNothingOfTheToolkit)
+{
+    // A machine without a desktop session: no runtime folder.
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    bare.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    for (const char *command : {"render", "cards", "stack", "view3d", "import-dem"}) {
+        const ProcessRun help = Kelvara({command, "--help"}, bare);
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_EQ(help.err, QString()) << command;
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: kelvara %1").arg(QLatin1String(command)))) << command;
+    }
+    const ProcessRun run =
+        Kelvara(Cards({"--interval", "100", "--last", "--svg", dir.filePath("svg"), "--pdf", dir.filePath("t.pdf"),
+                       "0:" + Sheet("533805")}),
+                bare);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, QString());
 }
 
 } // namespace
