@@ -1,5 +1,7 @@
 #include "pattern/card_cuts.h"
 
+#include "common/message_language.h"
+
 #include "common/text_file.h"
 #include "kit/kit_files.h"
 #include "kit/kit_mesh.h"
@@ -40,7 +42,12 @@ bool TakeLength(const QString &option, const QString &text, double low, double h
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok || !(v >= low && v <= high)) {
-        error = QStringLiteral("%1 must be a length in millimetres from %2 to %3: %4").arg(option).arg(low).arg(high).arg(text);
+        error = Say(QStringLiteral("%1 には %2 から %3 までの長さ（mm）を指定して下さい: %4"),
+                    QStringLiteral("%1 must be a length in millimetres from %2 to %3: %4"))
+                    .arg(option)
+                    .arg(low)
+                    .arg(high)
+                    .arg(text);
         return false;
     }
     value = v;
@@ -123,7 +130,7 @@ QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString
         }
         if (!painter.end()) {
             file.cancelWriting();
-            return FileErrorText(path, QStringLiteral("PDF を書けません"));
+            return FileErrorText(path, Say(QStringLiteral("PDF を書けません"), QStringLiteral("The PDF cannot be written")));
         }
     }
     if (!file.commit()) return FileErrorText(path, file.errorString());
@@ -247,7 +254,7 @@ namespace {
 QString MakeFolder(const QString &folder)
 {
     if (folder.isEmpty() || QDir().mkpath(folder)) return {};
-    return FileErrorText(folder, QStringLiteral("フォルダを作れません"));
+    return FileErrorText(folder, Say(QStringLiteral("フォルダを作れません"), QStringLiteral("The folder cannot be made")));
 }
 
 } // namespace
@@ -270,13 +277,14 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
                                        QStringLiteral("--stl")};
     if (!withValue.contains(option)) return false;
     if (i + 1 >= a.size()) {
-        error = QStringLiteral("%1 needs a value").arg(option);
+        error = Say(QStringLiteral("%1 には値が要ります"), QStringLiteral("%1 needs a value")).arg(option);
         return false;
     }
     const QString value = a[++i];
     if (option == QLatin1String("--outline")) {
         if (value != QLatin1String("smooth") && value != QLatin1String("pixel")) {
-            error = QStringLiteral("--outline must be smooth or pixel: %1").arg(value);
+            error = Say(QStringLiteral("--outline は smooth か pixel です: %1"), QStringLiteral("--outline must be smooth or pixel: %1"))
+                        .arg(value);
             return false;
         }
         o.smooth = value == QLatin1String("smooth");
@@ -286,7 +294,7 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     if (option == QLatin1String("--lip")) return TakeLength(option, value, 0, kMaxLipMm, o.kit.lipMm, error);
     if (option == QLatin1String("--stl")) {
         if (value.isEmpty()) {
-            error = QStringLiteral("--stl needs a file");
+            error = Say(QStringLiteral("--stl にはファイルが要ります"), QStringLiteral("--stl needs a file"));
             return false;
         }
         o.stlFile = value;
@@ -300,7 +308,11 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
         bool okW = false, okH = false;
         const double w = m.hasMatch() ? m.captured(1).toDouble(&okW) : 0, h = m.hasMatch() ? m.captured(2).toDouble(&okH) : 0;
         if (!okW || !okH || !(w >= kMinBoardMm && w <= kMaxBoardMm && h >= kMinBoardMm && h <= kMaxBoardMm)) {
-            error = QStringLiteral("--board must be WxH in millimetres, each from %1 to %2: %3").arg(kMinBoardMm).arg(kMaxBoardMm).arg(value);
+            error = Say(QStringLiteral("--board は 横x縦（mm、それぞれ %1 から %2 まで）です: %3"),
+                        QStringLiteral("--board must be WxH in millimetres, each from %1 to %2: %3"))
+                        .arg(kMinBoardMm)
+                        .arg(kMaxBoardMm)
+                        .arg(value);
             return false;
         }
         o.board.widthMm = w;
@@ -313,14 +325,17 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
         bool ok = false;
         const int n = value.toInt(&ok);
         if (!ok || n < 0 || n > kMaxHoles) {
-            error = QStringLiteral("--holes must be a whole number from 0 to %1: %2").arg(kMaxHoles).arg(value);
+            error = Say(QStringLiteral("--holes は 0 から %1 までの整数です: %2"),
+                        QStringLiteral("--holes must be a whole number from 0 to %1: %2"))
+                        .arg(kMaxHoles)
+                        .arg(value);
             return false;
         }
         o.kit.holes = n;
         return true;
     }
     if (value.isEmpty()) {
-        error = QStringLiteral("--dxf needs a folder");
+        error = Say(QStringLiteral("--dxf にはフォルダが要ります"), QStringLiteral("--dxf needs a folder"));
         return false;
     }
     o.dxfFolder = value;
@@ -329,11 +344,14 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
 
 QString CardCutOptionsProblem(const CardCutOptions &o)
 {
-    if (!o.stlFile.isEmpty() && !o.smooth) return QStringLiteral("--stl needs smooth outlines");
+    if (!o.stlFile.isEmpty() && !o.smooth)
+        return Say(QStringLiteral("--stl はなめらかな線 (smooth) でだけ使えます"), QStringLiteral("--stl needs smooth outlines"));
     if (o.board.widthMm <= 0) return {};
-    if (!o.smooth) return QStringLiteral("--board needs smooth outlines");
+    if (!o.smooth) return Say(QStringLiteral("--board はなめらかな線 (smooth) でだけ使えます"), QStringLiteral("--board needs smooth outlines"));
     if (2 * o.board.marginMm >= std::min(o.board.widthMm, o.board.heightMm))
-        return QStringLiteral("--margin leaves no room on a %1 x %2 board").arg(o.board.widthMm).arg(o.board.heightMm);
+        return Say(QStringLiteral("--margin の余白で %1 x %2 の板に場所が残りません"), QStringLiteral("--margin leaves no room on a %1 x %2 board"))
+            .arg(o.board.widthMm)
+            .arg(o.board.heightMm);
     return {};
 }
 
@@ -346,8 +364,10 @@ QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std
     const kit::KitPart &part = parts[packing.tooLarge];
     double x0, y0, x1, y1;
     kit::PartBounds(part, x0, y0, x1, y1);
-    return QStringLiteral("部品 %1-%2（%3 × %4 mm）は %5 × %6 mm の板（余白 %7 mm）に収まりません。"
-                          "収まる最小の板は %8 × %9 mm です。")
+    return Say(QStringLiteral("部品 %1-%2（%3 × %4 mm）は %5 × %6 mm の板（余白 %7 mm）に収まりません。"
+                              "収まる最小の板は %8 × %9 mm です。"),
+               QStringLiteral("Piece %1-%2 (%3 x %4 mm) does not fit on a %5 x %6 mm board (margin %7 mm). "
+                              "The smallest board it fits is %8 x %9 mm."))
         .arg(part.k)
         .arg(part.j)
         .arg(x1 - x0, 0, 'f', 1)
@@ -420,7 +440,7 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
                       const QString &base, QStringList *written, BoardSummary *summary, CutFilesReport *report)
 {
-    if (CardCount(record) == 0) return QStringLiteral("型紙にカードがありません。");
+    if (CardCount(record) == 0) return Say(QStringLiteral("型紙にカードがありません。"), QStringLiteral("The pattern has no cards."));
     if (QString problem = CardCutOptionsProblem(options); !problem.isEmpty()) return problem;
     const bool boards = options.board.widthMm > 0;
     kit::Kit kit;
@@ -428,7 +448,9 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
     kit::Packing packing;
     if (options.smooth || !options.dxfFolder.isEmpty() || !options.stlFile.isEmpty()) {
         kit = CardCutFilesKit(options, field, cleanMaster, record);
-        if (!kit.error.empty()) return QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error));
+        if (!kit.error.empty())
+            return Say(QStringLiteral("切り抜き線を作れませんでした: %1"), QStringLiteral("The cut lines could not be made: %1"))
+                .arg(QString::fromStdString(kit.error));
         if (boards)
             if (QString e = PackKitOnBoards(kit, options.board, parts, packing); !e.isEmpty()) return e;
     }
@@ -492,7 +514,8 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
         std::string problem;
         const std::vector<kit::Triangle> mesh = kit::StackMesh(kit, options.thicknessMm, problem);
         if (!problem.empty()) {
-            meshProblem = QStringLiteral("立体を作れませんでした: %1").arg(QString::fromStdString(problem));
+            meshProblem = Say(QStringLiteral("立体を作れませんでした: %1"), QStringLiteral("The model's mesh could not be made: %1"))
+                              .arg(QString::fromStdString(problem));
         } else if (QString e = MakeFolder(QFileInfo(options.stlFile).path()); !e.isEmpty()) {
             meshProblem = e;
         } else {

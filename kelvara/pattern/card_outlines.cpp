@@ -1,5 +1,7 @@
 #include "pattern/card_outlines.h"
 
+#include "common/message_language.h"
+
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "kit/kit_files.h"
@@ -183,7 +185,7 @@ QString WriteCardOutlines(const QImage &cleanMaster, const PatternRecord &record
 {
     const QDir dir(folder);
     const int count = CardCount(record);
-    if (count == 0) return QStringLiteral("型紙にカードがありません。");
+    if (count == 0) return Say(QStringLiteral("型紙にカードがありません。"), QStringLiteral("The pattern has no cards."));
     const QString pdfPath = dir.filePath(base + QStringLiteral("_cut.pdf"));
     QSaveFile pdfFile(pdfPath);
     if (!pdfFile.open(QIODevice::WriteOnly)) return FileErrorText(pdfPath, pdfFile.errorString());
@@ -230,7 +232,7 @@ QString WriteCardOutlines(const QImage &cleanMaster, const PatternRecord &record
             }
             painter.restore();
         }
-        if (!painter.end() && error.isEmpty()) error = FileErrorText(pdfPath, QStringLiteral("PDF を書けません"));
+        if (!painter.end() && error.isEmpty()) error = FileErrorText(pdfPath, Say(QStringLiteral("PDF を書けません"), QStringLiteral("The PDF cannot be written")));
     }
     if (!error.isEmpty()) {
         pdfFile.cancelWriting();

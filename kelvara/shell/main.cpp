@@ -1,4 +1,5 @@
 #include "canvas/batch_render.h"
+#include "common/message_language.h"
 #include "common/program_folder.h"
 #include "dem/batch_import_dem.h"
 #include "pattern/batch_cards.h"
@@ -53,8 +54,10 @@ int RunWithFonts(int argc, char **argv, BatchCommand run)
 int main(int argc, char **argv)
 {
     const QByteArray command = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
-    if (command == "render" || command == "cards" || command == "stack" || command == "view3d" || command == "import-dem")
+    if (command == "render" || command == "cards" || command == "stack" || command == "view3d" || command == "import-dem") {
         qInstallMessageHandler(QuietToolkit);
+        kelvara::SetMessageLanguage(kelvara::SystemMessageLanguage());
+    }
     if (command == "render") {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
