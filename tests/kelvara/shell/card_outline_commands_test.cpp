@@ -136,9 +136,19 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
         EXPECT_TRUE(d.lblSource->text().contains(QStringLiteral("半画素"))) << d.lblSource->text().toStdString();
         return true;
     });
+    // Left there by an earlier export of more cards and boards, beside a file of the user's.
+    for (const char *name : {"/富士_32.svg", "/富士_board3.dxf", "/富士_notes.txt"}) {
+        QFile file(older + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     dialogs.ExpectFolder(older).ExpectMessage(QStringLiteral("画素の輪郭を半画素以内でなめらかにした線"));
     window->mnuCutLines->trigger();
     EXPECT_TRUE(QFile::exists(older + QStringLiteral("/富士_31.svg")));
+    EXPECT_FALSE(QFile::exists(older + QStringLiteral("/富士_32.svg")));
+    EXPECT_FALSE(QFile::exists(older + QStringLiteral("/富士_board3.dxf")));
+    EXPECT_TRUE(QFile::exists(older + QStringLiteral("/富士_notes.txt")));
+    EXPECT_TRUE(dialogs.asked().back().text.contains(QStringLiteral("残りのファイル 2 個を削除しました")))
+        << dialogs.asked().back().text.toStdString();
 
     // Cancel in the folder dialog writes nothing.
     AnswerCutLines([](frmCutLines &) { return true; });
