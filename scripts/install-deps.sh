@@ -30,6 +30,8 @@ test_build_packages=(
 )
 test_packages=(
   librsvg2-bin
+  # Programs we did not write read the cut files: the DXF with ezdxf and LibreCAD's converter, the STL with admesh.
+  python3-ezdxf librecad admesh
   desktop-file-utils appstream shared-mime-info dpkg-dev file fakeroot
   xvfb xauth x11-utils x11-xserver-utils xdotool openbox
   locales
@@ -69,10 +71,17 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "${missing[@]}" >/dev/null
 fi
 
-# Japanese texts of the installer need the ja_JP locale.
-if [ "$what" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  if ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'ja_JP.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
-  fi
-  "${sudo_cmd[@]}" locale-gen >/dev/null
+# Japanese texts of the installer need the ja_JP locale; the files written under a locale whose
+# decimal mark is a comma are compared with those of the C locale under de_DE.
+if [ "$what" = test ]; then
+  generate=0
+  for wanted in ja_JP de_DE; do
+    if ! locale -a 2>/dev/null | grep -qi "^${wanted}\.utf-\?8$"; then
+      if ! grep -q "^${wanted}.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+        echo "${wanted}.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+      fi
+      generate=1
+    fi
+  done
+  if [ "$generate" = 1 ]; then "${sudo_cmd[@]}" locale-gen >/dev/null; fi
 fi

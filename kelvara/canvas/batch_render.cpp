@@ -1,5 +1,7 @@
 #include "canvas/batch_render.h"
 
+#include "common/message_language.h"
+
 #include "common/batch_help.h"
 #include "canvas/contours.h"
 #include "canvas/mesh_reader.h"
@@ -29,7 +31,10 @@ bool ParseMosaicArguments(const QStringList &arguments, MosaicOptions &options, 
             const double low = thickness ? kMinBoardThicknessMm : kMinExaggeration;
             const double high = thickness ? kMaxBoardThicknessMm : kMaxExaggeration;
             if (!ok || !(v >= low && v <= high)) {
-                error = QStringLiteral("%1 must be a number from %2 to %3").arg(a).arg(low).arg(high);
+                error = Say(QStringLiteral("%1 には %2 から %3 までの数を指定して下さい"), QStringLiteral("%1 must be a number from %2 to %3"))
+                            .arg(a)
+                            .arg(low)
+                            .arg(high);
                 return false;
             }
             (thickness ? options.thicknessMm : options.exaggeration) = v;
@@ -38,7 +43,8 @@ bool ParseMosaicArguments(const QStringList &arguments, MosaicOptions &options, 
             bool ok = false;
             options.interval = hasValue ? arguments[++i].toInt(&ok) : 0;
             if (!ok || options.interval < 1) {
-                error = QStringLiteral("the contour interval must be a whole number of metres, 1 or more");
+                error = Say(QStringLiteral("等高線間隔は 1 以上の整数（メートル）で指定して下さい"),
+                            QStringLiteral("the contour interval must be a whole number of metres, 1 or more"));
                 return false;
             }
             intervalGiven = true;
@@ -46,14 +52,15 @@ bool ParseMosaicArguments(const QStringList &arguments, MosaicOptions &options, 
             bool ok = false;
             const double factor = hasValue ? arguments[++i].toDouble(&ok) : 0;
             if (!ok || !(factor >= 1.0 && factor <= 2.0)) {
-                error = QStringLiteral("the contrast factor of --wide must be from 1.0 to 2.0");
+                error = Say(QStringLiteral("--wide のコントラスト係数は 1.0 から 2.0 までです"),
+                            QStringLiteral("the contrast factor of --wide must be from 1.0 to 2.0"));
                 return false;
             }
             options.wide = true;
             options.factor = static_cast<float>(factor);
         } else if (a.startsWith(QLatin1String("--"))) {
             if (!own(arguments, i, error)) {
-                if (error.isEmpty()) error = QStringLiteral("unknown option %1").arg(a);
+                if (error.isEmpty()) error = Say(QStringLiteral("知らないオプションです: %1"), QStringLiteral("unknown option %1")).arg(a);
                 return false;
             }
         } else {
@@ -61,26 +68,29 @@ bool ParseMosaicArguments(const QStringList &arguments, MosaicOptions &options, 
             bool ok = false;
             const int slot = colon > 0 ? a.left(colon).toInt(&ok) : -1;
             if (!ok || slot < 0 || slot > 8 || colon + 1 >= a.size()) {
-                error = QStringLiteral("not a sheet (SLOT:FILE.mem with SLOT 0 to 8): %1").arg(a);
+                error = Say(QStringLiteral("図葉の指定ではありません（SLOT:FILE.mem、SLOT は 0 から 8）: %1"),
+                            QStringLiteral("not a sheet (SLOT:FILE.mem with SLOT 0 to 8): %1"))
+                            .arg(a);
                 return false;
             }
             options.sheets.push_back({slot, a.mid(colon + 1)});
         }
     }
     if (intervalGiven && options.thicknessMm > 0) {
-        error = QStringLiteral("give --interval or --thickness, not both");
+        error = Say(QStringLiteral("--interval と --thickness はどちらか一方だけです"), QStringLiteral("give --interval or --thickness, not both"));
         return false;
     }
     if (exaggerationGiven && options.thicknessMm <= 0) {
-        error = QStringLiteral("--exaggeration needs --thickness");
+        error = Say(QStringLiteral("--exaggeration には --thickness が要ります"), QStringLiteral("--exaggeration needs --thickness"));
         return false;
     }
     if (!intervalGiven && options.thicknessMm <= 0) {
-        error = options.takesThickness ? QStringLiteral("--interval or --thickness is missing") : QStringLiteral("--interval is missing");
+        error = options.takesThickness ? Say(QStringLiteral("--interval か --thickness がありません"), QStringLiteral("--interval or --thickness is missing"))
+                                       : Say(QStringLiteral("--interval がありません"), QStringLiteral("--interval is missing"));
         return false;
     }
     if (options.sheets.empty()) {
-        error = QStringLiteral("no sheet given");
+        error = Say(QStringLiteral("図葉がありません"), QStringLiteral("no sheet given"));
         return false;
     }
     return true;
@@ -93,7 +103,9 @@ QString DrawBatchMosaic(const MosaicOptions &options, BatchMosaic &mosaic)
         std::vector<std::string> lines;
         const QString &path = options.sheets[i].path;
         const MeshFileError error = ReadMeshLines(path, lines);
-        if (error != MeshFileError::None) return QStringLiteral("cannot read %1: it %2").arg(path, MeshFileErrorEnglish(error));
+        if (error != MeshFileError::None)
+            return Say(QStringLiteral("%1 を読めません: %2"), QStringLiteral("cannot read %1: it %2"))
+                .arg(path, Say(MeshFileErrorText(error), MeshFileErrorEnglish(error)));
         ParseMeshRows(lines, elevations[i]);
     }
 

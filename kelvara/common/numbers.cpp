@@ -1,8 +1,7 @@
 #include "common/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace kelvara {
@@ -57,8 +56,18 @@ double LeadingNumber(std::string_view text)
             i = j;
         }
     }
-    const std::string number(text.substr(start, i - start));
-    return std::strtod(number.c_str(), nullptr);
+    // from_chars takes no plus sign and ignores the locale, which strtod follows.
+    size_t from = start;
+    if (text[from] == '+') ++from;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data() + from, text.data() + i, value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double is 0, too large is infinite, as strtod gives them.
+        const std::string_view number = text.substr(from, i - from);
+        if (number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos) return 0.0;
+        return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    return value;
 }
 
 double LeadingNumber(const QString &text)
@@ -84,15 +93,31 @@ int32_t LeadingInteger(std::string_view text)
     return static_cast<int32_t>(value);
 }
 
+std::string FileNumber(double value, int decimals)
+{
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string s(buffer, error == std::errc() ? end : buffer);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
 QString RealText(double value)
 {
     if (value == 0.0) return QStringLiteral("0");
     char buffer[64];
+    char *end = buffer;
     for (int precision = 1; precision <= 15; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-        if (std::strtod(buffer, nullptr) == value) break;
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision).ptr;
+        double back = 0;
+        std::from_chars(buffer, end, back);
+        if (back == value) break;
     }
-    QString text = QString::fromLatin1(buffer);
+    QString text = QString::fromLatin1(buffer, end - buffer);
     // Plain decimal text for the sizes this program meets; the exponent form stays for the rest.
     if (text.contains(QLatin1Char('e'))) {
         const double magnitude = std::fabs(value);

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kelvara {
@@ -14,7 +15,7 @@ int32_t RoundHalfEven(double value);
 // Largest integer not above value (towards minus infinity).
 int32_t IntFloor(double value);
 
-// The leading number of a text: leading blanks skipped, an optional sign, digits with an
+// The leading number of a text, read with a decimal point whatever the locale: leading blanks skipped, an optional sign, digits with an
 // optional decimal part and exponent; reading stops at the first other character. No number gives 0.
 double LeadingNumber(std::string_view text);
 double LeadingNumber(const QString &text);
@@ -22,8 +23,13 @@ double LeadingNumber(const QString &text);
 // Integer variant used for fixed-width numeric fields: sign and digits only.
 int32_t LeadingInteger(std::string_view text);
 
-// Shortest decimal text of a real with at most 15 significant digits, no blanks ("12.5", "0.1", "-3").
+// Shortest decimal text of a real with at most 15 significant digits, no blanks ("12.5", "0.1", "-3"),
+// whatever the locale: the text of captions, records and files.
 QString RealText(double value);
+
+// A number written into a file: at most `decimals` decimals, trailing zeros dropped ("177.778",
+// "240", "-3.5", never "-0"). The decimal mark is a point whatever the locale says.
+std::string FileNumber(double value, int decimals);
 
 // A number joined into a caption: no blanks.
 QString CaptionNumber(double value);

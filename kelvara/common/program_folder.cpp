@@ -1,5 +1,7 @@
 #include "common/program_folder.h"
 
+#include "common/message_language.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,7 +53,9 @@ ProgramFolder ResolveProgramFolder(const QString &programDir, const QString &use
     const QDir user(QDir(userDataFolder).filePath(QStringLiteral("kelvara")));
     if (userDataFolder.isEmpty() || !CopyMissing(shipped, user) || !user.mkpath(QStringLiteral("map")))
         return {WithSeparator(programDir),
-                QStringLiteral("利用者のデータフォルダー %1 を作れません。").arg(QDir::toNativeSeparators(user.path()))};
+                Say(QStringLiteral("利用者のデータフォルダー %1 を作れません。"),
+                    QStringLiteral("The user's data folder %1 cannot be made."))
+                    .arg(QDir::toNativeSeparators(user.path()))};
     return {WithSeparator(user.path()), QString()};
 }
 

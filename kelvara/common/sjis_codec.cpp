@@ -1,5 +1,7 @@
 #include "common/sjis_codec.h"
 
+#include "common/message_language.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -15,13 +17,17 @@ namespace {
 
 QString UndecodableText(qsizetype offset)
 {
-    if (offset < 0) return QStringLiteral("Shift-JIS として読めないバイトがあります。");
-    return QStringLiteral("Shift-JIS として読めないバイトがあります（%1 バイト目）。").arg(offset + 1);
+    if (offset < 0)
+        return Say(QStringLiteral("Shift-JIS として読めないバイトがあります。"), QStringLiteral("It holds bytes that are not Shift-JIS."));
+    return Say(QStringLiteral("Shift-JIS として読めないバイトがあります（%1 バイト目）。"),
+               QStringLiteral("It holds bytes that are not Shift-JIS (byte %1)."))
+        .arg(offset + 1);
 }
 
 QString UnencodableText(const QString &character)
 {
-    return QStringLiteral("「%1」は Shift-JIS で書けない文字です。").arg(character);
+    return Say(QStringLiteral("「%1」は Shift-JIS で書けない文字です。"), QStringLiteral("\"%1\" cannot be written in Shift-JIS."))
+        .arg(character);
 }
 
 } // namespace
@@ -111,7 +117,8 @@ qsizetype Convert(const char *to, const char *from, const QByteArray &input, QBy
 
 QString NoConverterText()
 {
-    return QStringLiteral("この環境では Shift-JIS (CP932) の変換が使えません。");
+    return Say(QStringLiteral("この環境では Shift-JIS (CP932) の変換が使えません。"),
+               QStringLiteral("This system cannot convert Shift-JIS (CP932)."));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "common/text_file.h"
 
+#include "common/message_language.h"
+
 #include "common/sjis_codec.h"
 
 #include <QDir>
@@ -21,7 +23,8 @@ QString FileErrorText(const QString &path, const QString &reason)
 
 QString MissingFileText(const QString &what, const QString &path)
 {
-    return QStringLiteral("%1が見つかりません。\r\n%2").arg(what, QDir::toNativeSeparators(path));
+    return Say(QStringLiteral("%1が見つかりません。\r\n%2"), QStringLiteral("%1 not found:\r\n%2"))
+        .arg(what, QDir::toNativeSeparators(path));
 }
 
 TextFileRead ReadSjisFile(const QString &path)
@@ -57,7 +60,11 @@ bool MoveOver(const QString &from, const QString &to)
 
 namespace {
 
-const QString kReadOnly = QStringLiteral("読み取り専用のファイルなので書き込みませんでした。");
+QString ReadOnlyText()
+{
+    return Say(QStringLiteral("読み取り専用のファイルなので書き込みませんでした。"),
+               QStringLiteral("The file is read-only, so it was not written."));
+}
 
 // A file the user made read-only stays as it is, also for a user whom the system would let write.
 bool ReadOnlyFile(const QFileInfo &existing)
@@ -69,7 +76,7 @@ bool ReadOnlyFile(const QFileInfo &existing)
 QString WritePending(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo existing(path);
-    if (ReadOnlyFile(existing)) return FileErrorText(path, kReadOnly);
+    if (ReadOnlyFile(existing)) return FileErrorText(path, ReadOnlyText());
     const QString pending = PendingName(path);
     QFile file(pending);
     // Unbuffered, so that a failed write reports its own reason rather than one found at closing.
@@ -139,7 +146,7 @@ QString StagedFiles::WriteSjis(const QString &path, const QString &text)
 
 QString StagedFiles::Reserve(const QString &path, QString &pendingPath)
 {
-    if (ReadOnlyFile(QFileInfo(path))) return FileErrorText(path, kReadOnly);
+    if (ReadOnlyFile(QFileInfo(path))) return FileErrorText(path, ReadOnlyText());
     Remember(path);
     pendingPath = PendingName(path);
     return QString();
@@ -157,7 +164,7 @@ QString StagedFiles::Commit()
         if (error.isEmpty()) {
             const QFileInfo pending(PendingName(path));
             if (!pending.isFile()) {
-                error = FileErrorText(path, QStringLiteral("書き込まれていません。"));
+                error = FileErrorText(path, Say(QStringLiteral("書き込まれていません。"), QStringLiteral("It was not written.")));
                 continue;
             }
             const QFileInfo existing(path);

@@ -146,6 +146,22 @@ std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, double w, doub
     if (spots.size() > kSpotsTried) spots.resize(kSpotsTried);
     for (const Point &spot : spots)
         if (fitsAt(spot, 0)) return BoxSpot{spot, 0};
+    // Along the nearest edge: a number on a ring-shaped rim lies along it, at whatever angle.
+    const Geom edge = g.own(GEOSBoundary_r(g.h, area.get()));
+    const auto nearEdge = g.prepare(edge.get());
+    for (const Point &spot : spots) {
+        const Geom at = g.point(spot);
+        GEOSCoordSequence *nearest = nearEdge ? GEOSPreparedNearestPoints_r(g.h, nearEdge.get(), at.get()) : nullptr;
+        if (!nearest) continue;
+        double ex = spot.x, ey = spot.y;
+        GEOSCoordSeq_getXY_r(g.h, nearest, 0, &ex, &ey);
+        GEOSCoordSeq_destroy_r(g.h, nearest);
+        if (ex == spot.x && ey == spot.y) continue;
+        double angle = std::atan2(ey - spot.y, ex - spot.x) + M_PI / 2;
+        if (angle > M_PI / 2) angle -= M_PI; // never upside down
+        if (angle <= -M_PI / 2) angle += M_PI;
+        if (fitsAt(spot, angle)) return BoxSpot{spot, angle};
+    }
     constexpr double kDegree = M_PI / 180;
     for (const double degrees : {90, 15, -15, 30, -30, 45, -45, 60, -60, 75, -75})
         for (const Point &spot : spots)
@@ -153,12 +169,16 @@ std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, double w, doub
     return std::nullopt;
 }
 
-std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<Geom> &areas)
+// areas: with hidden, first where the next card hides a number; then where it stays in sight.
+std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<Geom> &areas, bool hidden)
 {
     const std::string text = std::to_string(k) + "-" + std::to_string(j);
-    // Hidden under the next card at any size before anywhere else at a larger one.
-    for (const Geom &area : areas) {
+    // Hidden under the next card at any size before anywhere else; in sight, as small as it may be.
+    for (size_t a = 0; a < areas.size(); ++a) {
+        const Geom &area = areas[a];
+        const bool inSight = !hidden || a > 0;
         for (const double height : kLabelHeightsMm) {
+            if (inSight && height != kLabelHeightsMm[std::size(kLabelHeightsMm) - 1]) continue;
             const StrokeText strokes = HersheyText(text, height);
             const std::optional<BoxSpot> at =
                 BoxPlace(g, area, strokes.width + 2 * kLabelPadMm, height + 2 * kLabelPadMm);
@@ -299,10 +319,11 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
             if (k + 1 < n) {
                 areas.push_back(g.polygons(g.own(GEOSIntersection_r(g.h, free.get(), levels[k + 1].get()))));
                 areas.push_back(g.polygons(g.own(GEOSDifference_r(g.h, free.get(), levels[k + 1].get()))));
-            } else {
-                areas.push_back(g.clone(free.get()));
             }
-            if (std::optional<Label> label = PlaceLabel(g, card.k, static_cast<int>(j) + 1, areas))
+            // Nothing hides the top card's numbers; and a piece with room only across the next
+            // card's edge has its number there.
+            areas.push_back(g.clone(free.get()));
+            if (std::optional<Label> label = PlaceLabel(g, card.k, static_cast<int>(j) + 1, areas, k + 1 < n))
                 card.labels.push_back(std::move(*label));
             else
                 ++kit.unlabelledPieces;

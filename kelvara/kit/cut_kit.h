@@ -40,7 +40,10 @@ struct KitCard {
     int k = 0;
     Region cut;                  // piece j is cut[j - 1], largest first
     std::vector<Polyline> score; // where card k + 1 sits, less what the cut line already cuts
-    std::vector<Label> labels;   // in piece order; a piece without room has none
+    // In piece order; a piece without room for 1.5 mm has none. A number goes where the next card
+    // hides it; where none can, and on every piece no card covers (the top cards), it stays in sight
+    // on the upper face at the least height, along the nearest edge where it must turn.
+    std::vector<Label> labels;
     std::vector<Hole> holes;
 };
 

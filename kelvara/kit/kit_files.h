@@ -3,10 +3,12 @@
 //
 // SVG: one user unit is 1 mm. Group `cut` (red) holds one even-odd path per piece, id piece-K-J,
 // and each alignment hole as a circle of class "hole"; group `score` (blue) the score lines; group
-// `engrave` (black) one group label-K-J per piece. A strip below the card carries the caption.
-// DXF: units millimetres ($INSUNITS 4), layers CUT, SCORE and ENGRAVE; every ring and every hole a
-// closed polyline, score lines and label strokes open ones. y grows upwards in DXF, so the card is
-// flipped about its lower edge.
+// `engrave` (black) one group label-K-J per piece. A strip below the card carries the caption, in
+// group `caption` of a colour of its own, which the cutter is to leave alone; no strip, no caption.
+// DXF: R2000 (AC1015), the oldest version whose header carries millimetres ($INSUNITS 4,
+// $MEASUREMENT 1), with the tables, blocks and objects its readers expect; layers CUT, SCORE and
+// ENGRAVE; every ring and every hole a closed LWPOLYLINE, score lines and label strokes open ones.
+// y grows upwards in DXF, so the card is flipped about its lower edge.
 
 #include "kit/board_pack.h"
 
@@ -16,6 +18,9 @@ namespace kelvara::kit {
 
 // Red cut, blue score, black engraving, all as hairlines.
 inline constexpr double kHairlineMm = 0.01;
+// The caption's colour: grey, which no cutting, scoring or engraving operation uses, so cutter
+// software gives it a layer of its own to leave off.
+inline constexpr char kCaptionColour[] = "#808080";
 
 struct CardSheet {
     double widthMm = 0;

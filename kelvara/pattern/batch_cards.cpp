@@ -1,6 +1,8 @@
 #include "pattern/batch_cards.h"
 
 #include "common/batch_help.h"
+#include "common/message_language.h"
+#include "common/text_file.h"
 #include "canvas/batch_render.h"
 #include "pattern/card_cuts.h"
 #include "pattern/level_list.h"
@@ -26,8 +28,8 @@ namespace {
 
 const char *const kUsage = "usage: kelvara cards (--interval N | --thickness MM [--exaggeration V]) [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
                            "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] [--dxf DIR]\n"
-                           "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--holes N]\n"
-                           "         [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] [--stl FILE.stl] SLOT:FILE.mem ...\n"
+                           "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--no-caption]\n"
+                           "         [--holes N] [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] [--stl FILE.stl] SLOT:FILE.mem ...\n"
                            "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
 const char *const kStackUsage =
     "usage: kelvara stack --out FILE.png [--azimuth DEG] [--elevation DEG] [--explode MM] [--size WxH]\n"
@@ -57,7 +59,9 @@ struct CardOptions {
 
 bool ParseFrame(const QString &text, CardOptions &o, QString &error)
 {
-    error = QStringLiteral("--frame needs MODE@X,Y with MODE 0, 1, 4:N or 5:N: %1").arg(text);
+    error = Say(QStringLiteral("--frame は MODE@X,Y（MODE は 0、1、4:N、5:N）です: %1"),
+                QStringLiteral("--frame needs MODE@X,Y with MODE 0, 1, 4:N or 5:N: %1"))
+                .arg(text);
     const qsizetype at = text.indexOf(QLatin1Char('@'));
     if (at <= 0) return false;
     const QString mode = text.left(at);
@@ -76,7 +80,9 @@ bool ParseFrame(const QString &text, CardOptions &o, QString &error)
         return false;
     }
     if (o.x < 0 || o.x >= 600 || o.y < 0 || o.y >= 480) {
-        error = QStringLiteral("the drop point must lie on the 600 x 480 canvas: %1").arg(text);
+        error = Say(QStringLiteral("置く点は 600 x 480 の画面の中です: %1"),
+                    QStringLiteral("the drop point must lie on the 600 x 480 canvas: %1"))
+                    .arg(text);
         return false;
     }
     o.frameGiven = true;
@@ -97,7 +103,8 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
             bool okW = false, okH = false;
             const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0, h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
             if (!okW || !okH || w < 16 || h < 16 || w > 8000 || h > 8000) {
-                e = QStringLiteral("--size must be WxH in pixels, each from 16 to 8000");
+                e = Say(QStringLiteral("--size は 横x縦（ピクセル、それぞれ 16 から 8000 まで）です"),
+                        QStringLiteral("--size must be WxH in pixels, each from 16 to 8000"));
                 return false;
             }
             o.size = {w, h};
@@ -105,7 +112,7 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
         }
         if (o.stack && option == QLatin1String("--out")) {
             if (i + 1 >= a.size() || a[i + 1].isEmpty()) {
-                e = QStringLiteral("--out needs a file");
+                e = Say(QStringLiteral("--out にはファイルが要ります"), QStringLiteral("--out needs a file"));
                 return false;
             }
             o.out = a[++i];
@@ -124,7 +131,7 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
         else if (option == QLatin1String("--svg")) target = &o.svg;
         else if (option != QLatin1String("--frame")) return false;
         if (i + 1 >= a.size()) {
-            e = QStringLiteral("%1 needs a value").arg(option);
+            e = Say(QStringLiteral("%1 には値が要ります"), QStringLiteral("%1 needs a value")).arg(option);
             return false;
         }
         const QString value = a[++i];
@@ -135,16 +142,18 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
     o.mosaic.takesThickness = true;
     if (!ParseMosaicArguments(arguments, o.mosaic, error, own)) return false;
     if (o.last == o.frameGiven) {
-        error = QStringLiteral("give either --last or --frame");
+        error = Say(QStringLiteral("--last か --frame のどちらか一方を指定して下さい"), QStringLiteral("give either --last or --frame"));
         return false;
     }
     if (o.stack ? o.out.isEmpty() : o.kpx.isEmpty()) {
-        error = o.stack ? QStringLiteral("--out is missing") : QStringLiteral("--kpx is missing");
+        error = o.stack ? Say(QStringLiteral("--out がありません"), QStringLiteral("--out is missing"))
+                        : Say(QStringLiteral("--kpx がありません"), QStringLiteral("--kpx is missing"));
         return false;
     }
     if (o.stack && (o.cuts.board.widthMm > 0 || !o.cuts.stlFile.isEmpty() || !o.cuts.dxfFolder.isEmpty() || !o.cuts.smooth ||
                     !o.svg.isEmpty() || !o.kpx.isEmpty() || !o.kpm.isEmpty() || !o.pdf.isEmpty())) {
-        error = QStringLiteral("stack writes only the picture: use cards for files");
+        error = Say(QStringLiteral("stack が書くのは絵だけです。ファイルは cards で"),
+                    QStringLiteral("stack writes only the picture: use cards for files"));
         return false;
     }
     if (QString problem = CardCutOptionsProblem(o.cuts); !problem.isEmpty()) {
@@ -152,7 +161,7 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
         return false;
     }
     if (o.cuts.board.widthMm > 0 && o.svg.isEmpty() && o.cuts.dxfFolder.isEmpty()) {
-        error = QStringLiteral("--board needs --svg or --dxf");
+        error = Say(QStringLiteral("--board には --svg か --dxf が要ります"), QStringLiteral("--board needs --svg or --dxf"));
         return false;
     }
     if (o.name.isEmpty()) o.name = kUntitledPattern;
@@ -162,6 +171,41 @@ bool ParseCardArguments(const QStringList &arguments, CardOptions &o, QString &e
     }
     return true;
 }
+
+// The folder an output file goes into; none for no file.
+QString OutputFolderOf(const QString &file)
+{
+    return file.isEmpty() ? QString() : QFileInfo(file).path();
+}
+
+// Folders made for the outputs, taken away again (when empty) unless the command kept them.
+class OutputFolders {
+public:
+    OutputFolders() = default;
+    OutputFolders(const OutputFolders &) = delete;
+    OutputFolders &operator=(const OutputFolders &) = delete;
+    ~OutputFolders()
+    {
+        for (auto it = made_.crbegin(); it != made_.crend(); ++it) QDir().rmdir(*it);
+    }
+
+    QString Make(const QString &folder)
+    {
+        if (folder.isEmpty() || QFileInfo(folder).isDir()) return {};
+        QStringList missing;
+        for (QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(f);
+             f = QFileInfo(f).path())
+            missing.prepend(f);
+        if (!QDir().mkpath(folder))
+            return FileErrorText(folder, Say(QStringLiteral("フォルダを作れません"), QStringLiteral("The folder cannot be made")));
+        made_ << missing;
+        return {};
+    }
+    void Keep() { made_.clear(); }
+
+private:
+    QStringList made_;
+};
 
 } // namespace
 
@@ -208,9 +252,13 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
         range = mosaic.lastCell.snapshot();
     } else {
         if ((o.mode == kPortraitSheet || o.mode == kLandscapeSheet) && mosaic.sheetsDrawn == 1)
-            return fail(QStringLiteral("with one sheet drawn, a sheet frame is refused: use --last"));
+            return fail(Say(QStringLiteral("図葉が一枚だけのときは図葉の枠は使えません。--last を使って下さい"),
+                            QStringLiteral("with one sheet drawn, a sheet frame is refused: use --last")));
         rect = DroppedRange(frame, o.x, o.y);
-        if (RangeOutsideImage(mosaic.canvas, rect)) err << command << "the range includes parts outside the image\n";
+        if (RangeOutsideImage(mosaic.canvas, rect))
+            err << command
+                << Say(QStringLiteral("範囲に画像の外が含まれています"), QStringLiteral("the range includes parts outside the image"))
+                << "\n";
         range = CutRange(mosaic.canvas, rect);
     }
 
@@ -230,12 +278,13 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
         const QImage picture = StackPicture(kit, CardTints(record), layer, o.angles, o.size);
         QSaveFile file(o.out);
         if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
-            return fail(QStringLiteral("cannot write %1").arg(o.out));
+            return fail(Say(QStringLiteral("%1 を書けません"), QStringLiteral("cannot write %1")).arg(o.out));
         for (const QString &caption : captions) out << caption << "\n";
         return 0;
     }
     // Every file goes beside its place first and is moved there only when all are written, so a
     // refusal on the way leaves the folders as they were.
+    OutputFolders folders; // before the files, so that it goes after them
     StagedFiles files;
     if (!o.kpm.isEmpty()) {
         if (QString e = StagePatternFiles(files, app, WithPatternExtension(o.kpm, PatternKind::Master),
@@ -250,6 +299,10 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
         return fail(e);
     if (QString e = StageRangeElevations(files, app, kpx, PatternKind::Expanded, field); !e.isEmpty()) return fail(e);
 
+    // Every output makes its folder alike, and a refusal on the way removes the folders it made.
+    for (const QString &folder : {o.svg, o.cuts.dxfFolder, OutputFolderOf(o.pdf), OutputFolderOf(o.cuts.stlFile)})
+        if (QString e = folders.Make(folder); !e.isEmpty()) return fail(e);
+
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<PrinterPage> page;
     if (!o.pdf.isEmpty()) {
@@ -259,7 +312,7 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pending);
         page = std::make_unique<PrinterPage>(*printer);
-        if (!page->isActive()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
+        if (!page->isActive()) return fail(Say(QStringLiteral("%1 を書けません"), QStringLiteral("cannot write %1")).arg(o.pdf));
     }
     const QString base = PatternBase(kpx, PatternKind::Expanded);
     const int count = CardCount(record);
@@ -272,22 +325,21 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
             PrintSheet(*page, k == 1, sheet, record.name, SheetCaption(k, count), LevelCaption(CardLevel(record, k).elevation));
         }
     }
-    if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
+    if (page && !page->endDocument()) return fail(Say(QStringLiteral("%1 を書けません"), QStringLiteral("cannot write %1")).arg(o.pdf));
     BoardSummary boards;
     // A layer of the model is a board: as thick as given, else one interval at the pattern's scale.
     o.cuts.thicknessMm = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : 1000.0 * o.mosaic.interval / scale;
+    CutFilesReport report;
     if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty() || !o.cuts.stlFile.isEmpty()) {
-        const bool madeSvg = !o.svg.isEmpty() && !QFileInfo::exists(o.svg);
-        const bool madeDxf = !o.cuts.dxfFolder.isEmpty() && !QFileInfo::exists(o.cuts.dxfFolder);
         QStringList written;
-        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written, &boards); !e.isEmpty()) {
+        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written, &boards, &report);
+            !e.isEmpty()) {
             for (const QString &path : written) QFile::remove(path);
-            if (madeSvg) QDir().rmdir(o.svg);
-            if (madeDxf) QDir().rmdir(o.cuts.dxfFolder);
             return fail(e);
         }
     }
     if (QString e = files.Commit(); !e.isEmpty()) return fail(e);
+    folders.Keep();
 
     for (const QString &caption : captions) out << caption << "\n";
     for (int k = 1; k <= record.levelCount(); ++k) {
@@ -307,6 +359,9 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
                    .arg(o.cuts.board.widthMm)
                    .arg(o.cuts.board.heightMm)
                    .arg(boards.fill * 100, 0, 'f', 1);
+    if (report.removedEarlier > 0)
+        out << QStringLiteral("%1 files of an earlier export of %2 removed\n").arg(report.removedEarlier).arg(base);
+    if (!report.meshProblem.isEmpty()) return fail(report.meshProblem);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "pattern/card_cuts.h"
 
+#include "common/message_language.h"
+
 #include "common/text_file.h"
 #include "kit/kit_files.h"
 #include "kit/kit_mesh.h"
@@ -14,6 +16,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QFileInfo>
 #include <QSettings>
 #include <QtMath>
 #include <cmath>
@@ -38,19 +42,24 @@ bool TakeLength(const QString &option, const QString &text, double low, double h
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok || !(v >= low && v <= high)) {
-        error = QStringLiteral("%1 must be a length in millimetres from %2 to %3: %4").arg(option).arg(low).arg(high).arg(text);
+        error = Say(QStringLiteral("%1 には %2 から %3 までの長さ（mm）を指定して下さい: %4"),
+                    QStringLiteral("%1 must be a length in millimetres from %2 to %3: %4"))
+                    .arg(option)
+                    .arg(low)
+                    .arg(high)
+                    .arg(text);
         return false;
     }
     value = v;
     return true;
 }
 
-kit::CardSheet SheetOf(const PatternRecord &record, int k)
+kit::CardSheet SheetOf(const PatternRecord &record, int k, bool caption)
 {
     kit::CardSheet sheet;
     sheet.widthMm = kPatternWidth * kCardPixelMm;
     sheet.heightMm = kPatternHeight * kCardPixelMm;
-    sheet.captionStripMm = kCardCaptionStrip * kCardPixelMm;
+    sheet.captionStripMm = caption ? kCardCaptionStrip * kCardPixelMm : 0;
     sheet.caption = CardOutlineCaption(record, k).toStdString();
     return sheet;
 }
@@ -91,11 +100,11 @@ void DrawCard(QPainter &painter, const kit::KitCard &card, double hairline)
     for (const kit::Label &label : card.labels) painter.drawPath(PathOf(label.strokes, false));
 }
 
-QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString &path)
+QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString &path, bool caption)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return FileErrorText(path, file.errorString());
-    const kit::CardSheet sheet = SheetOf(record, 1);
+    const kit::CardSheet sheet = SheetOf(record, 1, caption);
     {
         QPdfWriter pdf(&file);
         pdf.setTitle(record.name);
@@ -109,16 +118,19 @@ QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString
             painter.save();
             painter.scale(dotsPerMm, dotsPerMm);
             DrawCard(painter, card, kit::kHairlineMm * dotsPerMm);
-            QFont font(QStringLiteral("sans-serif"));
-            font.setPixelSize(7); // millimetres, as the SVG caption's 12 pixels of 5/9 mm
-            painter.setFont(font);
-            painter.setPen(QColor(0, 0, 0));
-            painter.drawText(QPointF(4 * kCardPixelMm, sheet.heightMm + 20 * kCardPixelMm), CardOutlineCaption(record, card.k));
+            if (caption) {
+                QFont font(QStringLiteral("sans-serif"));
+                font.setPixelSize(7); // millimetres, as the SVG caption's 12 pixels of 5/9 mm
+                painter.setFont(font);
+                painter.setPen(QColor(QLatin1String(kit::kCaptionColour)));
+                painter.drawText(QPointF(4 * kCardPixelMm, sheet.heightMm + 20 * kCardPixelMm),
+                                 CardOutlineCaption(record, card.k));
+            }
             painter.restore();
         }
         if (!painter.end()) {
             file.cancelWriting();
-            return FileErrorText(path, QStringLiteral("PDF を書けません"));
+            return FileErrorText(path, Say(QStringLiteral("PDF を書けません"), QStringLiteral("The PDF cannot be written")));
         }
     }
     if (!file.commit()) return FileErrorText(path, file.errorString());
@@ -202,6 +214,7 @@ CutChoices LoadCutChoices(const QString &appFolder)
     c.options.kit.minFeatureMm = length("minFeature", 0, kMaxFeatureMm, c.options.kit.minFeatureMm);
     c.options.kit.lipMm = length("lip", 0, kMaxLipMm, c.options.kit.lipMm);
     c.options.kit.labels = file.value(QStringLiteral("labels"), true).toBool();
+    c.options.caption = file.value(QStringLiteral("caption"), true).toBool();
     c.options.kit.holes = static_cast<int>(length("holes", 0, kMaxHoles, c.options.kit.holes));
     c.options.kit.holeDiameterMm = length("holeDiameter", kMinHoleMm, kMaxHoleMm, c.options.kit.holeDiameterMm);
     c.boards = file.value(QStringLiteral("boards"), false).toBool();
@@ -222,6 +235,7 @@ QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
     file.setValue(QStringLiteral("minFeature"), c.options.kit.minFeatureMm);
     file.setValue(QStringLiteral("lip"), c.options.kit.lipMm);
     file.setValue(QStringLiteral("labels"), c.options.kit.labels);
+    file.setValue(QStringLiteral("caption"), c.options.caption);
     file.setValue(QStringLiteral("holes"), c.options.kit.holes);
     file.setValue(QStringLiteral("holeDiameter"), c.options.kit.holeDiameterMm);
     file.setValue(QStringLiteral("boards"), c.boards);
@@ -240,7 +254,7 @@ namespace {
 QString MakeFolder(const QString &folder)
 {
     if (folder.isEmpty() || QDir().mkpath(folder)) return {};
-    return FileErrorText(folder, QStringLiteral("フォルダを作れません"));
+    return FileErrorText(folder, Say(QStringLiteral("フォルダを作れません"), QStringLiteral("The folder cannot be made")));
 }
 
 } // namespace
@@ -253,19 +267,24 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
         o.kit.labels = false;
         return true;
     }
+    if (option == QLatin1String("--no-caption")) {
+        o.caption = false;
+        return true;
+    }
     static const QStringList withValue{QStringLiteral("--outline"), QStringLiteral("--min-feature"), QStringLiteral("--lip"),
                                        QStringLiteral("--holes"), QStringLiteral("--hole-diameter"), QStringLiteral("--dxf"),
                                        QStringLiteral("--board"), QStringLiteral("--margin"), QStringLiteral("--gap"),
                                        QStringLiteral("--stl")};
     if (!withValue.contains(option)) return false;
     if (i + 1 >= a.size()) {
-        error = QStringLiteral("%1 needs a value").arg(option);
+        error = Say(QStringLiteral("%1 には値が要ります"), QStringLiteral("%1 needs a value")).arg(option);
         return false;
     }
     const QString value = a[++i];
     if (option == QLatin1String("--outline")) {
         if (value != QLatin1String("smooth") && value != QLatin1String("pixel")) {
-            error = QStringLiteral("--outline must be smooth or pixel: %1").arg(value);
+            error = Say(QStringLiteral("--outline は smooth か pixel です: %1"), QStringLiteral("--outline must be smooth or pixel: %1"))
+                        .arg(value);
             return false;
         }
         o.smooth = value == QLatin1String("smooth");
@@ -275,7 +294,7 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     if (option == QLatin1String("--lip")) return TakeLength(option, value, 0, kMaxLipMm, o.kit.lipMm, error);
     if (option == QLatin1String("--stl")) {
         if (value.isEmpty()) {
-            error = QStringLiteral("--stl needs a file");
+            error = Say(QStringLiteral("--stl にはファイルが要ります"), QStringLiteral("--stl needs a file"));
             return false;
         }
         o.stlFile = value;
@@ -289,7 +308,11 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
         bool okW = false, okH = false;
         const double w = m.hasMatch() ? m.captured(1).toDouble(&okW) : 0, h = m.hasMatch() ? m.captured(2).toDouble(&okH) : 0;
         if (!okW || !okH || !(w >= kMinBoardMm && w <= kMaxBoardMm && h >= kMinBoardMm && h <= kMaxBoardMm)) {
-            error = QStringLiteral("--board must be WxH in millimetres, each from %1 to %2: %3").arg(kMinBoardMm).arg(kMaxBoardMm).arg(value);
+            error = Say(QStringLiteral("--board は 横x縦（mm、それぞれ %1 から %2 まで）です: %3"),
+                        QStringLiteral("--board must be WxH in millimetres, each from %1 to %2: %3"))
+                        .arg(kMinBoardMm)
+                        .arg(kMaxBoardMm)
+                        .arg(value);
             return false;
         }
         o.board.widthMm = w;
@@ -302,14 +325,17 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
         bool ok = false;
         const int n = value.toInt(&ok);
         if (!ok || n < 0 || n > kMaxHoles) {
-            error = QStringLiteral("--holes must be a whole number from 0 to %1: %2").arg(kMaxHoles).arg(value);
+            error = Say(QStringLiteral("--holes は 0 から %1 までの整数です: %2"),
+                        QStringLiteral("--holes must be a whole number from 0 to %1: %2"))
+                        .arg(kMaxHoles)
+                        .arg(value);
             return false;
         }
         o.kit.holes = n;
         return true;
     }
     if (value.isEmpty()) {
-        error = QStringLiteral("--dxf needs a folder");
+        error = Say(QStringLiteral("--dxf にはフォルダが要ります"), QStringLiteral("--dxf needs a folder"));
         return false;
     }
     o.dxfFolder = value;
@@ -318,11 +344,14 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
 
 QString CardCutOptionsProblem(const CardCutOptions &o)
 {
-    if (!o.stlFile.isEmpty() && !o.smooth) return QStringLiteral("--stl needs smooth outlines");
+    if (!o.stlFile.isEmpty() && !o.smooth)
+        return Say(QStringLiteral("--stl はなめらかな線 (smooth) でだけ使えます"), QStringLiteral("--stl needs smooth outlines"));
     if (o.board.widthMm <= 0) return {};
-    if (!o.smooth) return QStringLiteral("--board needs smooth outlines");
+    if (!o.smooth) return Say(QStringLiteral("--board はなめらかな線 (smooth) でだけ使えます"), QStringLiteral("--board needs smooth outlines"));
     if (2 * o.board.marginMm >= std::min(o.board.widthMm, o.board.heightMm))
-        return QStringLiteral("--margin leaves no room on a %1 x %2 board").arg(o.board.widthMm).arg(o.board.heightMm);
+        return Say(QStringLiteral("--margin の余白で %1 x %2 の板に場所が残りません"), QStringLiteral("--margin leaves no room on a %1 x %2 board"))
+            .arg(o.board.widthMm)
+            .arg(o.board.heightMm);
     return {};
 }
 
@@ -335,8 +364,10 @@ QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std
     const kit::KitPart &part = parts[packing.tooLarge];
     double x0, y0, x1, y1;
     kit::PartBounds(part, x0, y0, x1, y1);
-    return QStringLiteral("部品 %1-%2（%3 × %4 mm）は %5 × %6 mm の板（余白 %7 mm）に収まりません。"
-                          "収まる最小の板は %8 × %9 mm です。")
+    return Say(QStringLiteral("部品 %1-%2（%3 × %4 mm）は %5 × %6 mm の板（余白 %7 mm）に収まりません。"
+                              "収まる最小の板は %8 × %9 mm です。"),
+               QStringLiteral("Piece %1-%2 (%3 x %4 mm) does not fit on a %5 x %6 mm board (margin %7 mm). "
+                              "The smallest board it fits is %8 x %9 mm."))
         .arg(part.k)
         .arg(part.j)
         .arg(x1 - x0, 0, 'f', 1)
@@ -379,78 +410,127 @@ kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImag
     return kit::BuildKit(PixelCardRings(cleanMaster, record), halfPixel);
 }
 
+namespace {
+
+// The files of an earlier export of the same name in the folders written to that this one did not
+// write again: <base>_<k> and <base>_board<n> as SVG or DXF, and <base>_cut.pdf. Returns how many
+// went; nothing else in the folders is touched.
+int RemoveEarlierExport(const QStringList &folders, const QString &base, const QStringList &written)
+{
+    const QRegularExpression ours(QStringLiteral("^%1_(?:(?:board)?[0-9]+\\.(?:svg|dxf)|cut\\.pdf)$")
+                                      .arg(QRegularExpression::escape(base)));
+    QSet<QString> kept, seen;
+    for (const QString &path : written) kept.insert(QFileInfo(path).absoluteFilePath());
+    int removed = 0;
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        if (folder.isEmpty() || seen.contains(dir.absolutePath())) continue;
+        seen.insert(dir.absolutePath());
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            if (!ours.match(name).hasMatch() || kept.contains(dir.absoluteFilePath(name))) continue;
+            removed += QFile::remove(dir.absoluteFilePath(name)) ? 1 : 0;
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
-                      const QString &base, QStringList *written, BoardSummary *summary)
+                      const QString &base, QStringList *written, BoardSummary *summary, CutFilesReport *report)
 {
-    if (CardCount(record) == 0) return QStringLiteral("型紙にカードがありません。");
+    if (CardCount(record) == 0) return Say(QStringLiteral("型紙にカードがありません。"), QStringLiteral("The pattern has no cards."));
     if (QString problem = CardCutOptionsProblem(options); !problem.isEmpty()) return problem;
     const bool boards = options.board.widthMm > 0;
     kit::Kit kit;
     std::vector<kit::KitPart> parts;
     kit::Packing packing;
-    std::vector<kit::Triangle> mesh;
-    if (options.smooth || !options.dxfFolder.isEmpty()) {
+    if (options.smooth || !options.dxfFolder.isEmpty() || !options.stlFile.isEmpty()) {
         kit = CardCutFilesKit(options, field, cleanMaster, record);
-        if (!kit.error.empty()) return QStringLiteral("切り抜き線を作れませんでした: %1").arg(QString::fromStdString(kit.error));
+        if (!kit.error.empty())
+            return Say(QStringLiteral("切り抜き線を作れませんでした: %1"), QStringLiteral("The cut lines could not be made: %1"))
+                .arg(QString::fromStdString(kit.error));
         if (boards)
             if (QString e = PackKitOnBoards(kit, options.board, parts, packing); !e.isEmpty()) return e;
-        if (!options.stlFile.isEmpty()) {
-            std::string error;
-            mesh = kit::StackMesh(kit, options.thicknessMm, error);
-            if (!error.empty()) return QStringLiteral("立体を作れませんでした: %1").arg(QString::fromStdString(error));
-        }
     }
     for (const QString &folder : {svgFolder, options.dxfFolder})
         if (QString e = MakeFolder(folder); !e.isEmpty()) return e;
-    if (!options.stlFile.isEmpty()) {
-        const std::string stl = kit::StlBinary(mesh, "kelvara " + record.name.toStdString());
-        if (QString e = ReplaceFileWithBytes(options.stlFile, QByteArray::fromStdString(stl)); !e.isEmpty()) return e;
-        if (written) *written << options.stlFile;
-    }
-    if (!options.smooth) {
-        if (!svgFolder.isEmpty())
-            if (QString e = WriteCardOutlines(cleanMaster, record, svgFolder, base, written); !e.isEmpty()) return e;
-        if (options.dxfFolder.isEmpty()) return {};
-    }
+    QStringList made;
     const auto writeFile = [&](const QString &folder, const QString &name, const std::string &text) {
         if (folder.isEmpty()) return QString();
         const QString path = QDir(folder).filePath(name);
         QString e = ReplaceFileWithBytes(path, QByteArray::fromStdString(text));
-        if (e.isEmpty() && written) *written << path;
+        if (e.isEmpty()) made << path;
         return e;
     };
-    if (boards) {
-        const std::vector<std::vector<kit::KitPart>> onBoards = kit::BoardParts(parts, packing);
-        kit::CardSheet sheet;
-        sheet.widthMm = options.board.widthMm;
-        sheet.heightMm = options.board.heightMm;
-        for (size_t b = 0; b < onBoards.size(); ++b) {
-            sheet.caption = QStringLiteral("%1 板 %2/%3").arg(record.name).arg(b + 1).arg(onBoards.size()).toStdString();
-            const QString name = base + QStringLiteral("_board%1.").arg(b + 1);
-            if (QString e = writeFile(svgFolder, name + QStringLiteral("svg"), kit::PartsSvgMm(onBoards[b], sheet)); !e.isEmpty())
-                return e;
-            if (QString e = writeFile(options.dxfFolder, name + QStringLiteral("dxf"), kit::PartsDxf(onBoards[b], sheet));
-                !e.isEmpty())
-                return e;
+    const auto cardFiles = [&]() -> QString {
+        if (!options.smooth) {
+            if (!svgFolder.isEmpty())
+                if (QString e = WriteCardOutlines(cleanMaster, record, svgFolder, base, &made, options.caption); !e.isEmpty())
+                    return e;
+            if (options.dxfFolder.isEmpty()) return {};
         }
-        if (summary) *summary = {packing.boards, packing.fill};
+        if (boards) {
+            const std::vector<std::vector<kit::KitPart>> onBoards = kit::BoardParts(parts, packing);
+            kit::CardSheet sheet;
+            sheet.widthMm = options.board.widthMm;
+            sheet.heightMm = options.board.heightMm;
+            for (size_t b = 0; b < onBoards.size(); ++b) {
+                sheet.caption = QStringLiteral("%1 板 %2/%3").arg(record.name).arg(b + 1).arg(onBoards.size()).toStdString();
+                const QString name = base + QStringLiteral("_board%1.").arg(b + 1);
+                if (QString e = writeFile(svgFolder, name + QStringLiteral("svg"), kit::PartsSvgMm(onBoards[b], sheet));
+                    !e.isEmpty())
+                    return e;
+                if (QString e = writeFile(options.dxfFolder, name + QStringLiteral("dxf"), kit::PartsDxf(onBoards[b], sheet));
+                    !e.isEmpty())
+                    return e;
+            }
+            if (summary) *summary = {packing.boards, packing.fill};
+        }
+        for (const kit::KitCard &card : kit.cards) {
+            const kit::CardSheet sheet = SheetOf(record, card.k, options.caption);
+            const auto write = [&](const QString &folder, const char *extension, const std::string &text) {
+                return writeFile(folder, base + QStringLiteral("_%1.").arg(card.k) + QLatin1String(extension), text);
+            };
+            if (options.smooth)
+                if (QString e = write(svgFolder, "svg", kit::CardSvgMm(card, sheet)); !e.isEmpty()) return e;
+            if (QString e = write(options.dxfFolder, "dxf", kit::CardDxf(card, sheet)); !e.isEmpty()) return e;
+        }
+        if (options.smooth && !svgFolder.isEmpty()) {
+            const QString pdf = QDir(svgFolder).filePath(base + QStringLiteral("_cut.pdf"));
+            if (QString e = WritePdf(kit, record, pdf, options.caption); !e.isEmpty()) return e;
+            made << pdf;
+        }
+        return {};
+    };
+    const QString error = cardFiles();
+    if (written) *written << made;
+    if (!error.isEmpty()) return error;
+
+    // The mesh comes last, so that what goes wrong with it costs none of the cut files.
+    QString meshProblem;
+    if (!options.stlFile.isEmpty()) {
+        std::string problem;
+        const std::vector<kit::Triangle> mesh = kit::StackMesh(kit, options.thicknessMm, problem);
+        if (!problem.empty()) {
+            meshProblem = Say(QStringLiteral("立体を作れませんでした: %1"), QStringLiteral("The model's mesh could not be made: %1"))
+                              .arg(QString::fromStdString(problem));
+        } else if (QString e = MakeFolder(QFileInfo(options.stlFile).path()); !e.isEmpty()) {
+            meshProblem = e;
+        } else {
+            const std::string stl = kit::StlBinary(mesh, "kelvara " + record.name.toStdString());
+            meshProblem = ReplaceFileWithBytes(options.stlFile, QByteArray::fromStdString(stl));
+            if (meshProblem.isEmpty() && written) *written << options.stlFile;
+        }
     }
-    for (const kit::KitCard &card : kit.cards) {
-        const kit::CardSheet sheet = SheetOf(record, card.k);
-        const auto write = [&](const QString &folder, const char *extension, const std::string &text) {
-            return writeFile(folder, base + QStringLiteral("_%1.").arg(card.k) + QLatin1String(extension), text);
-        };
-        if (options.smooth)
-            if (QString e = write(svgFolder, "svg", kit::CardSvgMm(card, sheet)); !e.isEmpty()) return e;
-        if (QString e = write(options.dxfFolder, "dxf", kit::CardDxf(card, sheet)); !e.isEmpty()) return e;
+    const int removed = RemoveEarlierExport({svgFolder, options.dxfFolder}, base, made);
+    if (report) {
+        report->removedEarlier = removed;
+        report->meshProblem = meshProblem;
+        return {};
     }
-    if (options.smooth && !svgFolder.isEmpty()) {
-        const QString pdf = QDir(svgFolder).filePath(base + QStringLiteral("_cut.pdf"));
-        if (QString e = WritePdf(kit, record, pdf); !e.isEmpty()) return e;
-        if (written) *written << pdf;
-    }
-    return {};
+    return meshProblem;
 }
 
 } // namespace kelvara

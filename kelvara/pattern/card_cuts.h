@@ -24,6 +24,7 @@ struct CardCutOptions {
     kit::BoardOptions board; // a width of 0: no boards
     QString stlFile;         // empty: no mesh
     double thicknessMm = 0;  // of a layer in the mesh
+    bool caption = true;     // the caption strip below each card
 };
 
 // The boards the pieces went onto, for the report.
@@ -32,7 +33,14 @@ struct BoardSummary {
     double fill = 0; // 0 .. 1
 };
 
-// Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --holes,
+// What else an export has to say: how many files of an earlier export of the same name it removed,
+// and why the mesh was not written (the other files are, all the same).
+struct CutFilesReport {
+    int removedEarlier = 0;
+    QString meshProblem;
+};
+
+// Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --no-caption, --holes,
 // --hole-diameter, --dxf, --board, --margin, --gap, --stl), advancing i past its value. False with error empty when the argument is
 // none of them, false with error set when its value is wrong.
 bool TakeCardCutOption(const QStringList &arguments, int &i, CardCutOptions &options, QString &error);
@@ -89,10 +97,14 @@ QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std
 // pixel-edge SVG and <base>_cut.pdf) and <base>_<k>.dxf into the options' DXF folder; an empty
 // folder writes nothing there. With boards, also <base>_board<n>.svg and .dxf, and boards gets their
 // count and fill; a piece too large for the board writes nothing at all. With an STL file, the
-// stacked model as one closed mesh. Folders are made as needed.
+// stacked model as one closed mesh, written last: a mesh that fails is said in the report and keeps
+// none of the other files from being written (without a report, it is the error). Folders are made
+// as needed. The export replaces an earlier one of the same name in the folders it writes to: files
+// in its naming that it did not write again are removed, and the report counts them.
 // Returns the error, empty on success; written gets the paths made.
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
-                      const QString &base, QStringList *written = nullptr, BoardSummary *boards = nullptr);
+                      const QString &base, QStringList *written = nullptr, BoardSummary *boards = nullptr,
+                      CutFilesReport *report = nullptr);
 
 } // namespace kelvara

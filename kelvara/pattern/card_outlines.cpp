@@ -1,7 +1,10 @@
 #include "pattern/card_outlines.h"
 
+#include "common/message_language.h"
+
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "kit/kit_files.h"
 #include "pattern/level_list.h"
 #include "pattern/sheets.h"
 
@@ -153,9 +156,9 @@ QByteArray RingsPathData(const std::vector<Ring> &rings)
     return d;
 }
 
-QByteArray CardSvg(const CardOutline &card, const QString &caption)
+QByteArray CardSvg(const CardOutline &card, const QString &caption, bool captionShown)
 {
-    const int height = card.height + kCardCaptionStrip;
+    const int height = card.height + (captionShown ? kCardCaptionStrip : 0);
     const double hairline = kCutterHairlineMm / kCardPixelMm;
     QString text = caption.toHtmlEscaped();
     QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -169,23 +172,25 @@ QByteArray CardSvg(const CardOutline &card, const QString &caption)
         svg += "<path id=\"score\" fill=\"none\" fill-rule=\"evenodd\" stroke=\"#0000FF\" stroke-width=\"" +
                Number(hairline) + "\" d=\"" + RingsPathData(card.score) + "\"/>\n";
     }
-    svg += "<text id=\"caption\" xml:space=\"preserve\" x=\"4\" y=\"" + QByteArray::number(card.height + 20) +
-           "\" font-size=\"12\" font-family=\"sans-serif\" fill=\"#000000\">" + text.toUtf8() + "</text>\n";
+    if (captionShown)
+        svg += QByteArray("<g id=\"caption\" fill=\"") + kit::kCaptionColour + "\"><text xml:space=\"preserve\" x=\"4\" y=\"" +
+               QByteArray::number(card.height + 20) + "\" font-size=\"12\" font-family=\"sans-serif\">" + text.toUtf8() +
+               "</text></g>\n";
     svg += "</svg>\n";
     return svg;
 }
 
 QString WriteCardOutlines(const QImage &cleanMaster, const PatternRecord &record, const QString &folder,
-                          const QString &base, QStringList *written)
+                          const QString &base, QStringList *written, bool captionShown)
 {
     const QDir dir(folder);
     const int count = CardCount(record);
-    if (count == 0) return QStringLiteral("型紙にカードがありません。");
+    if (count == 0) return Say(QStringLiteral("型紙にカードがありません。"), QStringLiteral("The pattern has no cards."));
     const QString pdfPath = dir.filePath(base + QStringLiteral("_cut.pdf"));
     QSaveFile pdfFile(pdfPath);
     if (!pdfFile.open(QIODevice::WriteOnly)) return FileErrorText(pdfPath, pdfFile.errorString());
     const int width = cleanMaster.width();
-    const int height = cleanMaster.height() + kCardCaptionStrip;
+    const int height = cleanMaster.height() + (captionShown ? kCardCaptionStrip : 0);
     QString error;
     {
         QPdfWriter pdf(&pdfFile);
@@ -200,7 +205,7 @@ QString WriteCardOutlines(const QImage &cleanMaster, const PatternRecord &record
             const CardOutline card = TraceCard(cleanMaster, record, k);
             const QString caption = CardOutlineCaption(record, k);
             const QString svgPath = dir.filePath(base + QStringLiteral("_%1.svg").arg(k));
-            error = ReplaceFileWithBytes(svgPath, CardSvg(card, caption));
+            error = ReplaceFileWithBytes(svgPath, CardSvg(card, caption, captionShown));
             if (!error.isEmpty()) break;
             if (written) *written << svgPath;
             if (k > 1) pdf.newPage();
@@ -218,14 +223,16 @@ QString WriteCardOutlines(const QImage &cleanMaster, const PatternRecord &record
                 painter.setPen(score);
                 painter.drawPath(PathOf(card.score));
             }
-            QFont font(QStringLiteral("sans-serif"));
-            font.setPixelSize(12);
-            painter.setFont(font);
-            painter.setPen(QColor(0, 0, 0));
-            painter.drawText(QPointF(4, card.height + 20), caption);
+            if (captionShown) {
+                QFont font(QStringLiteral("sans-serif"));
+                font.setPixelSize(12);
+                painter.setFont(font);
+                painter.setPen(QColor(QLatin1String(kit::kCaptionColour)));
+                painter.drawText(QPointF(4, card.height + 20), caption);
+            }
             painter.restore();
         }
-        if (!painter.end() && error.isEmpty()) error = FileErrorText(pdfPath, QStringLiteral("PDF を書けません"));
+        if (!painter.end() && error.isEmpty()) error = FileErrorText(pdfPath, Say(QStringLiteral("PDF を書けません"), QStringLiteral("The PDF cannot be written")));
     }
     if (!error.isEmpty()) {
         pdfFile.cancelWriting();

@@ -48,8 +48,9 @@ CardOutline TraceCard(const QImage &cleanMaster, const PatternRecord &record, in
 // "名前  3枚目/12  150m  約　1/25000".
 QString CardOutlineCaption(const PatternRecord &record, int k);
 
-// The card as an SVG document in millimetres, one user unit per pixel.
-QByteArray CardSvg(const CardOutline &card, const QString &caption);
+// The card as an SVG document in millimetres, one user unit per pixel; the caption, when shown, in a
+// strip below the card, in group "caption" of the caption colour.
+QByteArray CardSvg(const CardOutline &card, const QString &caption, bool captionShown = true);
 
 // Path data of rings: "M x y H x V y ... Z" per ring.
 QByteArray RingsPathData(const std::vector<Ring> &rings);
@@ -57,6 +58,6 @@ QByteArray RingsPathData(const std::vector<Ring> &rings);
 // Writes <base>_<k>.svg for every card and <base>_cut.pdf with all cards, one per page, into
 // folder. Returns the error, empty on success; written is the paths made.
 QString WriteCardOutlines(const QImage &cleanMaster, const PatternRecord &record, const QString &folder,
-                          const QString &base, QStringList *written = nullptr);
+                          const QString &base, QStringList *written = nullptr, bool captionShown = true);
 
 } // namespace kelvara

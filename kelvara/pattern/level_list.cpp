@@ -1,5 +1,7 @@
 #include "pattern/level_list.h"
 
+#include "common/message_language.h"
+
 #include "common/numbers.h"
 
 #include <algorithm>
@@ -65,12 +67,16 @@ Readout HighestPatternReadout(const std::vector<PatternLevel> &levels)
 
 QString PatternRangeProblem(const QImage &master, const std::vector<PatternLevel> &levels)
 {
-    if (levels.empty()) return QStringLiteral("この範囲には地図がありません。");
+    if (levels.empty()) return Say(QStringLiteral("この範囲には地図がありません。"), QStringLiteral("There is no map in this range."));
     if (master.width() == master.height())
-        return QStringLiteral("縦横の同じ範囲では縮尺が決まりません。\r\n範囲を指定し直して下さい。");
-    if (levels.back().elevation < 0) return QStringLiteral("この範囲は海だけなので型紙になりません。");
+        return Say(QStringLiteral("縦横の同じ範囲では縮尺が決まりません。\r\n範囲を指定し直して下さい。"),
+                   QStringLiteral("A range as wide as it is high gives no scale.\r\nChoose the range again."));
+    if (levels.back().elevation < 0)
+        return Say(QStringLiteral("この範囲は海だけなので型紙になりません。"),
+                   QStringLiteral("This range is all sea, so it makes no pattern."));
     if (static_cast<int>(levels.size()) > PatternRecord::kMaxLevels)
-        return QStringLiteral("この範囲は%1段あり、型紙は%2段までです。\r\n等高線間隔を広げて読み込み直して下さい。")
+        return Say(QStringLiteral("この範囲は%1段あり、型紙は%2段までです。\r\n等高線間隔を広げて読み込み直して下さい。"),
+                   QStringLiteral("This range has %1 levels; a pattern has at most %2.\r\nWiden the contour interval and open the sheets again."))
             .arg(levels.size())
             .arg(PatternRecord::kMaxLevels);
     return QString();

@@ -1,5 +1,7 @@
 #include "pattern/pattern_files.h"
 
+#include "common/message_language.h"
+
 #include "common/text_file.h"
 #include "pattern/sheets.h"
 #include "ui/bitmap_file.h"
@@ -62,7 +64,8 @@ QString TransferRecordPath(const QString &appFolder)
 QString MapSubFolderProblem(const QString &appFolder)
 {
     if (QFileInfo(MapSubFolder(appFolder)).isDir()) return QString();
-    return MissingFileText(QStringLiteral("型紙を入れる map フォルダー"), MapSubFolder(appFolder));
+    return MissingFileText(Say(QStringLiteral("型紙を入れる map フォルダー"), QStringLiteral("The map folder for patterns")),
+                           MapSubFolder(appFolder));
 }
 
 QString StagePatternFiles(StagedFiles &files, const QString &appFolder, const QString &path, PatternKind kind,

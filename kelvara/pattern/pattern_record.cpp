@@ -1,5 +1,7 @@
 #include "pattern/pattern_record.h"
 
+#include "common/message_language.h"
+
 #include "common/field_reader.h"
 #include "common/numbers.h"
 #include "common/sjis_codec.h"
@@ -31,11 +33,15 @@ QString PatternNameProblem(const QString &name)
 {
     for (QChar c : name) {
         if (kForbiddenInNames.contains(c) || c.unicode() < 0x20)
-            return QStringLiteral("型紙名に次の文字は使えません。\r\n%1").arg(QStringLiteral("\\ / : * ? \" < > |"));
+            return Say(QStringLiteral("型紙名に次の文字は使えません。\r\n%1"),
+                       QStringLiteral("A pattern name cannot hold these characters:\r\n%1"))
+                .arg(QStringLiteral("\\ / : * ? \" < > |"));
     }
     // The record is a Shift-JIS file: a name it cannot hold would leave a pattern that never loads.
     if (const SjisEncoded encoded = EncodeSjis(name); !encoded.ok())
-        return QStringLiteral("型紙名に使えない文字があります。\r\n%1").arg(encoded.error);
+        return Say(QStringLiteral("型紙名に使えない文字があります。\r\n%1"),
+                   QStringLiteral("The pattern name holds a character it cannot hold:\r\n%1"))
+            .arg(encoded.error);
     return QString();
 }
 

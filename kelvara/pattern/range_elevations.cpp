@@ -1,5 +1,7 @@
 #include "pattern/range_elevations.h"
 
+#include "common/message_language.h"
+
 #include "common/text_file.h"
 #include "kit/elevation_file.h"
 #include "pattern/card_outlines.h"
@@ -94,7 +96,7 @@ std::optional<kit::ElevationField> LoadRangeElevations(const QString &appFolder,
         return std::nullopt;
     }
     std::optional<kit::ElevationField> field = ReadRangeElevations(f.readAll());
-    if (!field && error) *error = FileErrorText(file, QStringLiteral("標高のファイルではありません。"));
+    if (!field && error) *error = FileErrorText(file, Say(QStringLiteral("標高のファイルではありません。"), QStringLiteral("It is not an elevation file.")));
     return field;
 }
 

@@ -1,5 +1,7 @@
 #include "pattern/range_frame.h"
 
+#include "common/message_language.h"
+
 #include "common/numbers.h"
 
 #include <cmath>
@@ -26,8 +28,10 @@ QString TypedFrameSizeProblem(int rangeMode, const QString &text, int &size)
     const double n = LeadingNumber(text);
     const bool width = rangeMode == kFreeWidth;
     const int limit = width ? kCanvasW : kCanvasH;
-    const QString problem = QStringLiteral("%1は2から%2までのピクセル数で入力して下さい。")
-                                .arg(width ? QStringLiteral("横幅") : QStringLiteral("縦の長さ"))
+    const QString problem = Say(QStringLiteral("%1は2から%2までのピクセル数で入力して下さい。")
+                                    .arg(width ? QStringLiteral("横幅") : QStringLiteral("縦の長さ")),
+                                QStringLiteral("Give the %1 in pixels, from 2 to %2.")
+                                    .arg(width ? QStringLiteral("width") : QStringLiteral("height")))
                                 .arg(limit);
     if (!std::isfinite(n) || n < 2 || n > limit + 0.5) return problem;
     size = RoundHalfEven(n);

@@ -48,8 +48,9 @@ void mnuCutLines_Click(MapMain &main)
     SetPointer(Pointer::Hourglass);
     const QString name = main.Pattern.name;
     BoardSummary boards;
+    CutFilesReport report;
     const QString error = WriteCardCuts(options, main.PatternElevations, master, main.Pattern,
-                                        chosen.svg ? folder : QString(), name, nullptr, &boards);
+                                        chosen.svg ? folder : QString(), name, nullptr, &boards, &report);
     SetPointer(Pointer::Normal);
     if (!error.isEmpty()) {
         main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning, kTitle);
@@ -63,10 +64,13 @@ void mnuCutLines_Click(MapMain &main)
                      .arg(boards.boards)
                      .arg(name)
                      .arg(boards.fill * 100, 0, 'f', 1);
-    main.dialogs.Message(QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4")
+    const QString removed = report.removedEarlier > 0
+                                ? QStringLiteral("\n前に書き出した %1 の残りのファイル %2 個を削除しました。").arg(name).arg(report.removedEarlier)
+                                : QString();
+    main.dialogs.Message(QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4%5")
                              .arg(CardCount(main.Pattern))
                              .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
-                                  QDir::toNativeSeparators(folder), files.join(QStringLiteral("、"))),
+                                  QDir::toNativeSeparators(folder), files.join(QStringLiteral("、")), removed),
                          MsgButtons::Ok, MsgIcon::Information, kTitle);
 }
 

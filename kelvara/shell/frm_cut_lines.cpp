@@ -54,6 +54,8 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     spnMinFeature = length(0, 50, 0.5, "spnMinFeature");
     spnLip = length(0, 20, 0.1, "spnLip");
     chkLabels = new QCheckBox(QStringLiteral("部品番号を刻む（次のカードで隠れる所に）"), this);
+    chkCaption = new QCheckBox(QStringLiteral("カードの下に説明を入れる（灰色、刻まない）"), this);
+    chkCaption->setObjectName(QStringLiteral("chkCaption"));
     spnHoles = new QSpinBox(this);
     spnHoles->setRange(0, 20);
     spnHoleDiameter = length(0.5, 20, 0.5, "spnHoleDiameter");
@@ -116,6 +118,7 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     form->addRow(QStringLiteral("これより細い部品と穴は除く"), spnMinFeature);
     form->addRow(QStringLiteral("上のカードを下より内側に"), spnLip);
     form->addRow(chkLabels);
+    form->addRow(chkCaption);
     form->addRow(QStringLiteral("位置合わせ穴の数"), spnHoles);
     form->addRow(QStringLiteral("穴の直径"), spnHoleDiameter);
     auto *formats = new QHBoxLayout;
@@ -143,6 +146,7 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     spnMinFeature->setValue(c.options.kit.minFeatureMm);
     spnLip->setValue(c.options.kit.lipMm);
     chkLabels->setChecked(c.options.kit.labels);
+    chkCaption->setChecked(c.options.caption);
     spnHoles->setValue(c.options.kit.holes);
     spnHoleDiameter->setValue(c.options.kit.holeDiameterMm);
     chkSvg->setChecked(c.svg);
@@ -204,6 +208,7 @@ CutChoices frmCutLines::choices() const
     c.options.kit.minFeatureMm = spnMinFeature->value();
     c.options.kit.lipMm = spnLip->value();
     c.options.kit.labels = chkLabels->isChecked();
+    c.options.caption = chkCaption->isChecked();
     c.options.kit.holes = spnHoles->value();
     c.options.kit.holeDiameterMm = spnHoleDiameter->value();
     c.svg = chkSvg->isChecked();

@@ -34,6 +34,7 @@ public:
     QDoubleSpinBox *spnMinFeature = nullptr;
     QDoubleSpinBox *spnLip = nullptr;
     QCheckBox *chkLabels = nullptr;
+    QCheckBox *chkCaption = nullptr; // the caption strip below each card
     QSpinBox *spnHoles = nullptr;
     QDoubleSpinBox *spnHoleDiameter = nullptr;
     QCheckBox *chkSvg = nullptr;

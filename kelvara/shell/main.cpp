@@ -1,4 +1,5 @@
 #include "canvas/batch_render.h"
+#include "common/message_language.h"
 #include "common/program_folder.h"
 #include "dem/batch_import_dem.h"
 #include "pattern/batch_cards.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdlib>
 
 namespace {
 const char *const kUsage = "usage: kelvara                  starts the map program\n"
@@ -24,6 +26,13 @@ const char *const kUsage = "usage: kelvara                  starts the map progr
                            "Run a command with --help to see its own usage.\n";
 
 using BatchCommand = int (*)(const QStringList &, const QString &, QTextStream &, QTextStream &);
+
+// A batch command prints what it has to say and nothing else: the toolkit's own warnings (no
+// session's runtime folder, a painter on a device it cannot paint) are not the user's business.
+void QuietToolkit(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg) std::abort();
+}
 
 int RunInFolder(BatchCommand run)
 {
@@ -46,6 +55,10 @@ int RunWithFonts(int argc, char **argv, BatchCommand run)
 int main(int argc, char **argv)
 {
     const QByteArray command = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
+    if (command == "render" || command == "cards" || command == "stack" || command == "view3d" || command == "import-dem") {
+        qInstallMessageHandler(QuietToolkit);
+        kelvara::SetMessageLanguage(kelvara::SystemMessageLanguage());
+    }
     if (command == "render") {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);

@@ -1,4 +1,5 @@
 #include "common/numbers.h"
+#include "support/comma_locale.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -46,6 +47,28 @@ TEST(Numbers, Texts)
     EXPECT_EQ(PrintNumber(-5), "-5 ");
     EXPECT_EQ(ReadoutNumber(1250), " 1250m");
     EXPECT_EQ(ReadoutNumber(-1000), "-1000m");
+    EXPECT_EQ(FileNumber(177.77777, 3), "177.778");
+    EXPECT_EQ(FileNumber(240, 3), "240");
+    EXPECT_EQ(FileNumber(-0.0001, 3), "0");
+    EXPECT_EQ(FileNumber(-3.5, 3), "-3.5");
+}
+
+TEST(Numbers, ACommaLocaleChangesNoNumber)
+{
+    // The window and the batch commands run under the user's locale, as Qt sets it.
+    kelvara::test::CommaNumbers comma;
+    ASSERT_TRUE(comma.active) << "no " << kelvara::test::kCommaLocale << " locale, nor localedef to make one";
+    char mark[8];
+    std::snprintf(mark, sizeof mark, "%.1f", 0.5);
+    ASSERT_STREQ(mark, "0,5") << "the locale is in force";
+    EXPECT_EQ(RealText(12.5), "12.5");
+    EXPECT_EQ(RealText(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(CaptionNumber(2.22), "2.22");
+    EXPECT_EQ(PrintNumber(-0.25), "-0.25 ");
+    EXPECT_EQ(FileNumber(177.77777, 3), "177.778");
+    EXPECT_DOUBLE_EQ(LeadingNumber(std::string_view("12.5m")), 12.5);
+    EXPECT_DOUBLE_EQ(LeadingNumber(std::string_view("-1.5e2")), -150);
+    EXPECT_DOUBLE_EQ(LeadingNumber(std::string_view("1e999")), HUGE_VAL);
 }
 
 } // namespace

@@ -209,7 +209,8 @@ TEST(CutKit, LabelsAndHolesSitWhereTheNextCardHidesThem)
     for (const auto &card : kit.cards) {
         ASSERT_EQ(card.labels.size(), card.cut.size());
         EXPECT_EQ(card.labels[0].text, std::to_string(card.k) + "-1");
-        EXPECT_DOUBLE_EQ(card.labels[0].heightMm, 3.0);
+        // In sight on the top card, so at the least height.
+        EXPECT_DOUBLE_EQ(card.labels[0].heightMm, card.k < 6 ? 3.0 : 1.5);
         const Region *above = card.k < 6 ? &kit.cards[static_cast<size_t>(card.k)].cut : nullptr;
         for (const auto &stroke : card.labels[0].strokes)
             for (const Point &p : stroke) {

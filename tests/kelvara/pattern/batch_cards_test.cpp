@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,14 +79,14 @@ TEST_F(BatchCards, RefusalsWriteNothing)
         {"both ranges", {"--interval", "50", "--last", "--frame", "1@300,240", "0:" + Sheet("533805")}, 2, "--last or --frame"},
         {"bad frame", {"--interval", "50", "--frame", "7@300,240", "0:" + Sheet("533805")}, 2, "MODE@X,Y"},
         {"drop beside the canvas", {"--interval", "50", "--frame", "1@600,10", "0:" + Sheet("533805")}, 2, "canvas"},
-        {"quote in the name", {"--interval", "50", "--last", "--name", "a\"b", "0:" + Sheet("533805")}, 2, "型紙名"},
-        {"name outside Shift-JIS", {"--interval", "50", "--last", "--name", "Zürich", "0:" + Sheet("533805")}, 2, "「ü」"},
-        {"PDF folder missing", {"--interval", "50", "--last", "--pdf", "/nonexistent/x.pdf", "0:" + Sheet("533805")}, 1, "x.pdf"},
+        {"quote in the name", {"--interval", "50", "--last", "--name", "a\"b", "0:" + Sheet("533805")}, 2, "pattern name"},
+        {"name outside Shift-JIS", {"--interval", "50", "--last", "--name", "Zürich", "0:" + Sheet("533805")}, 2, "\"ü\""},
+        {"PDF folder that cannot be made", {"--interval", "50", "--last", "--pdf", "/dev/null/pdf/x.pdf", "0:" + Sheet("533805")}, 1, "pdf"},
         {"SVG folder that cannot be made", {"--interval", "50", "--last", "--svg", "/dev/null/cuts", "0:" + Sheet("533805")}, 1, "cuts"},
         {"contrast not a number", {"--interval", "50", "--wide", "nan", "--last", "0:" + Sheet("533805")}, 2, "1.0 to 2.0"},
         {"sheet frame on one sheet", {"--interval", "50", "--frame", "1@300,240", "0:" + Sheet("533805")}, 1, "--last"},
-        {"typed size 0", {"--interval", "50", "--frame", "5:0@300,240", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "ピクセル数"},
-        {"frame on empty canvas", {"--interval", "50", "--frame", "1@100,80", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "地図がありません"},
+        {"typed size 0", {"--interval", "50", "--frame", "5:0@300,240", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "in pixels"},
+        {"frame on empty canvas", {"--interval", "50", "--frame", "1@100,80", "0:" + Sheet("533805"), "5:" + Sheet("533806")}, 1, "no map"},
         {"interval and thickness", {"--interval", "50", "--thickness", "2", "--last", "0:" + Sheet("533805")}, 2, "not both"},
         {"exaggeration alone", {"--interval", "50", "--exaggeration", "2", "--last", "0:" + Sheet("533805")}, 2, "needs --thickness"},
         {"thickness 0", {"--thickness", "0", "--last", "0:" + Sheet("533805")}, 2, "--thickness must be a number"},
@@ -123,6 +125,59 @@ TEST(CommandLine, HelpAndUnknownWordsPrintTheUsage)
         const ProcessRun run = Kelvara({QString::fromLatin1(word)});
         EXPECT_EQ(run.exitCode, 2) << word;
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage"))) << word;
+    }
+}
+
+TEST_F(BatchCards, BatchCommandsSayNothingOfTheToolkit)
+{
+    // A machine without a desktop session: no runtime folder.
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    bare.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    for (const char *command : {"render", "cards", "stack", "view3d", "import-dem"}) {
+        const ProcessRun help = Kelvara({command, "--help"}, bare);
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_EQ(help.err, QString()) << command;
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: kelvara %1").arg(QLatin1String(command)))) << command;
+    }
+    const ProcessRun run =
+        Kelvara(Cards({"--interval", "100", "--last", "--svg", dir.filePath("svg"), "--pdf", dir.filePath("t.pdf"),
+                       "0:" + Sheet("533805")}),
+                bare);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, QString());
+}
+
+TEST_F(BatchCards, EveryMessageOfARunIsInTheLanguageOfTheSystem)
+{
+    // Refusals from the command's own options, the pattern name's rules and the cut kit's packing.
+    const QList<QStringList> refusals{
+        {"--interval", "50", "--last", "--name", "Zürich", "0:" + Sheet("533805")},
+        {"--interval", "50", "--last", "--holes", "99", "0:" + Sheet("533805")},
+        {"--interval", "50", "--frame", "5:0@300,240", "0:" + Sheet("533805"), "5:" + Sheet("533806")},
+        {"--interval", "100", "--last", "--svg", dir.filePath("svg"), "--board", "50x50", "0:" + Sheet("533805")},
+    };
+    static const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
+    static const QRegularExpression englishWords(QStringLiteral("\\b(must|cannot|needs|does not|is missing|Give|pattern)\\b"));
+    for (const char *lang : {"ja_JP.UTF-8", "C.UTF-8", "de_DE.UTF-8"}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), QLatin1String(lang));
+        const bool inJapanese = QByteArray(lang).startsWith("ja");
+        for (const QStringList &arguments : refusals) {
+            const ProcessRun run = Kelvara(Cards(arguments), env);
+            SCOPED_TRACE(std::string(lang) + ": " + run.err.toStdString());
+            EXPECT_NE(run.exitCode, 0);
+            // The usage that follows a refused option is the command's syntax, in English anywhere.
+            const QString message = run.err.section(QStringLiteral("\nusage:"), 0, 0);
+            ASSERT_FALSE(message.isEmpty());
+            if (inJapanese) {
+                EXPECT_TRUE(message.contains(japanese));
+                EXPECT_FALSE(message.contains(englishWords));
+            } else {
+                EXPECT_FALSE(message.contains(japanese));
+            }
+        }
     }
 }
 

@@ -114,8 +114,8 @@ TEST(BoardFiles, ABoardTooSmallNamesThePieceAndWritesNothing)
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
                                     "--last", "--svg", dir.filePath("svg"), "--dxf", dir.filePath("dxf"), "--board", "60x40", Fuji()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("部品 1-1"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("収まる最小の板は"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Piece 1-1"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("The smallest board it fits is"))) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("svg")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("dxf")));
     EXPECT_TRUE(QDir(dir.filePath("map")).isEmpty());

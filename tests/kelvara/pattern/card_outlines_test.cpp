@@ -214,7 +214,7 @@ TEST(CardOutlines, EveryCardOfTheFujiPatternFromTheBatchCommand)
         QByteArray filled = svg;
         filled.replace("<path id=\"cut\" fill=\"none\"", "<path id=\"cut\" fill=\"#000000\"");
         filled = filled.left(filled.indexOf("<path id=\"score\"") >= 0 ? filled.indexOf("<path id=\"score\"")
-                                                                       : filled.indexOf("<text"))
+                                                                       : filled.indexOf("<g id=\"caption\""))
                  + "</svg>\n";
         const QString filledPath = dir.filePath(QStringLiteral("filled.svg"));
         const QString png = dir.filePath(QStringLiteral("filled.png"));

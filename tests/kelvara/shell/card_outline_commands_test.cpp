@@ -59,7 +59,7 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
     const QString batchPixel = dir.filePath(QStringLiteral("batch-pixel"));
     const QString batchSmooth = dir.filePath(QStringLiteral("batch-smooth"));
     for (const QStringList &cut : {QStringList{"--outline", "pixel", "--svg", batchPixel},
-                                   QStringList{"--svg", batchSmooth, "--dxf", batchSmooth, "--holes", "2", "--lip", "0.2"}}) {
+                                   QStringList{"--svg", batchSmooth, "--dxf", batchSmooth, "--holes", "2", "--lip", "0.2", "--no-caption"}}) {
         QProcess batch;
         batch.start(QStringLiteral(KELVARA_BINARY),
                     QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
@@ -100,6 +100,8 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
         d.spnHoles->setValue(2);
         d.spnLip->setValue(0.2);
         d.chkDxf->setChecked(true);
+        EXPECT_TRUE(d.chkCaption->isChecked());
+        d.chkCaption->setChecked(false);
         EXPECT_FALSE(d.lblPreview->pixmap().isNull());
         return true;
     });
@@ -119,6 +121,7 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
         EXPECT_EQ(d.spnHoles->value(), 2);
         EXPECT_DOUBLE_EQ(d.spnLip->value(), 0.2);
         EXPECT_TRUE(d.chkDxf->isChecked());
+        EXPECT_FALSE(d.chkCaption->isChecked());
         return false;
     });
     window->mnuCutLines->trigger();
@@ -133,9 +136,19 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
         EXPECT_TRUE(d.lblSource->text().contains(QStringLiteral("半画素"))) << d.lblSource->text().toStdString();
         return true;
     });
+    // Left there by an earlier export of more cards and boards, beside a file of the user's.
+    for (const char *name : {"/富士_32.svg", "/富士_board3.dxf", "/富士_notes.txt"}) {
+        QFile file(older + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     dialogs.ExpectFolder(older).ExpectMessage(QStringLiteral("画素の輪郭を半画素以内でなめらかにした線"));
     window->mnuCutLines->trigger();
     EXPECT_TRUE(QFile::exists(older + QStringLiteral("/富士_31.svg")));
+    EXPECT_FALSE(QFile::exists(older + QStringLiteral("/富士_32.svg")));
+    EXPECT_FALSE(QFile::exists(older + QStringLiteral("/富士_board3.dxf")));
+    EXPECT_TRUE(QFile::exists(older + QStringLiteral("/富士_notes.txt")));
+    EXPECT_TRUE(dialogs.asked().back().text.contains(QStringLiteral("残りのファイル 2 個を削除しました")))
+        << dialogs.asked().back().text.toStdString();
 
     // Cancel in the folder dialog writes nothing.
     AnswerCutLines([](frmCutLines &) { return true; });

@@ -2,6 +2,7 @@
 // A program run to its end as a process, the batch commands of kelvara among them.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -13,18 +14,21 @@ struct ProcessRun {
     QString err;
 };
 
-inline ProcessRun RunProcess(const QString &program, const QStringList &arguments)
+inline ProcessRun RunProcess(const QString &program, const QStringList &arguments,
+                             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     process.waitForFinished(300000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-inline ProcessRun Kelvara(const QStringList &arguments)
+inline ProcessRun Kelvara(const QStringList &arguments,
+                          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    return RunProcess(QStringLiteral(KELVARA_BINARY), arguments);
+    return RunProcess(QStringLiteral(KELVARA_BINARY), arguments, environment);
 }
 
 } // namespace kelvara::test
