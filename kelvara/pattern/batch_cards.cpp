@@ -274,13 +274,15 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
     }
     if (page && !page->endDocument()) return fail(QStringLiteral("cannot write %1").arg(o.pdf));
     BoardSummary boards;
+    KitShortfall shortfall;
     // A layer of the model is a board: as thick as given, else one interval at the pattern's scale.
     o.cuts.thicknessMm = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : 1000.0 * o.mosaic.interval / scale;
     if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty() || !o.cuts.stlFile.isEmpty()) {
         const bool madeSvg = !o.svg.isEmpty() && !QFileInfo::exists(o.svg);
         const bool madeDxf = !o.cuts.dxfFolder.isEmpty() && !QFileInfo::exists(o.cuts.dxfFolder);
         QStringList written;
-        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written, &boards); !e.isEmpty()) {
+        if (QString e = WriteCardCuts(o.cuts, field, master, record, o.svg, base, &written, &boards, &shortfall);
+            !e.isEmpty()) {
             for (const QString &path : written) QFile::remove(path);
             if (madeSvg) QDir().rmdir(o.svg);
             if (madeDxf) QDir().rmdir(o.cuts.dxfFolder);
@@ -307,6 +309,7 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
                    .arg(o.cuts.board.widthMm)
                    .arg(o.cuts.board.heightMm)
                    .arg(boards.fill * 100, 0, 'f', 1);
+    for (const QString &line : ShortfallLines(shortfall, false)) out << line << "\n";
     return 0;
 }
 

@@ -32,6 +32,18 @@ struct BoardSummary {
     double fill = 0; // 0 .. 1
 };
 
+// What the kit could not make, for the report.
+struct KitShortfall {
+    std::vector<int> emptyCards;  // nothing left on them: not written
+    std::vector<int> failedCards; // the polygon library failed on them
+    bool noContour = false;       // every card is the whole range
+    int unlabelledPieces = 0;     // too small for a number
+    int inlandGaps = 0;           // patches without elevation inside the range, a lake on every card
+};
+KitShortfall ShortfallOf(const kit::Kit &kit, const std::optional<kit::ElevationField> &field);
+// One line for each thing not made, in Japanese for the window or in English for the batch.
+QStringList ShortfallLines(const KitShortfall &shortfall, bool japanese);
+
 // Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --holes,
 // --hole-diameter, --dxf, --board, --margin, --gap, --stl), advancing i past its value. False with error empty when the argument is
 // none of them, false with error set when its value is wrong.
@@ -90,9 +102,11 @@ QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std
 // folder writes nothing there. With boards, also <base>_board<n>.svg and .dxf, and boards gets their
 // count and fill; a piece too large for the board writes nothing at all. With an STL file, the
 // stacked model as one closed mesh. Folders are made as needed.
+// A card with nothing left on it gets no file; shortfall says which, and what else was not made.
 // Returns the error, empty on success; written gets the paths made.
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,
-                      const QString &base, QStringList *written = nullptr, BoardSummary *boards = nullptr);
+                      const QString &base, QStringList *written = nullptr, BoardSummary *boards = nullptr,
+                      KitShortfall *shortfall = nullptr);
 
 } // namespace kelvara

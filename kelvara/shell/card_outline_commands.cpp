@@ -48,8 +48,9 @@ void mnuCutLines_Click(MapMain &main)
     SetPointer(Pointer::Hourglass);
     const QString name = main.Pattern.name;
     BoardSummary boards;
+    KitShortfall shortfall;
     const QString error = WriteCardCuts(options, main.PatternElevations, master, main.Pattern,
-                                        chosen.svg ? folder : QString(), name, nullptr, &boards);
+                                        chosen.svg ? folder : QString(), name, nullptr, &boards, &shortfall);
     SetPointer(Pointer::Normal);
     if (!error.isEmpty()) {
         main.dialogs.Message(error, MsgButtons::Ok, MsgIcon::Warning, kTitle);
@@ -63,10 +64,12 @@ void mnuCutLines_Click(MapMain &main)
                      .arg(boards.boards)
                      .arg(name)
                      .arg(boards.fill * 100, 0, 'f', 1);
-    main.dialogs.Message(QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4")
-                             .arg(CardCount(main.Pattern))
-                             .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
-                                  QDir::toNativeSeparators(folder), files.join(QStringLiteral("、"))),
+    QString text = QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4")
+                       .arg(CardCount(main.Pattern))
+                       .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
+                            QDir::toNativeSeparators(folder), files.join(QStringLiteral("、")));
+    for (const QString &line : ShortfallLines(shortfall, true)) text += QLatin1Char('\n') + line;
+    main.dialogs.Message(text,
                          MsgButtons::Ok, MsgIcon::Information, kTitle);
 }
 
