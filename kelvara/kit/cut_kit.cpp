@@ -28,15 +28,25 @@ Geom FinishLevel(GeosSession &g, Geom level, const Geom &below, double area = kS
     return g.withoutSmall(std::move(level), area);
 }
 
+// A round offset would put a point of its own at every bend of a contour line, doubling the points of
+// every card; mitred joins add none where a line bends gently, and where it bends sharply they are cut
+// off square no more than a tenth of the offset past the round join.
+Geom Offset(GeosSession &g, const GEOSGeometry *shape, double distance)
+{
+    constexpr double kMitreLimit = 1.1;
+    constexpr int kQuadrantSegments = 8;
+    return g.own(GEOSBufferWithStyle_r(g.h, shape, distance, kQuadrantSegments, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_MITRE,
+                                       kMitreLimit));
+}
+
 // Every part narrower than the feature goes, pieces, walls and spikes alike: the level shrunk by half
-// the feature and grown back by as much. The rounding that leaves on the range's own square corners
-// is undone where the level fills them.
+// the feature and grown back by as much. The corners that cuts off the range's own square corners are
+// put back where the level fills them.
 Geom Opened(GeosSession &g, const Geom &level, double featureMm, const Ring &frame)
 {
     const double r = featureMm / 2;
-    const Geom eroded = g.buffer(level.get(), -r);
-    const Geom grown = g.buffer(eroded.get(), r);
-    Geom opened = g.polygons(g.own(GEOSIntersection_r(g.h, grown.get(), level.get())));
+    const Geom eroded = Offset(g, level.get(), -r);
+    Geom opened = g.polygons(Offset(g, eroded.get(), r));
     if (frame.size() < 3 || GEOSisEmpty_r(g.h, opened.get())) return opened;
     std::vector<Geom> corners;
     const auto prepared = g.prepare(level.get());
