@@ -40,8 +40,8 @@ Geom Offset(GeosSession &g, const GEOSGeometry *shape, double distance)
 }
 
 // Every part narrower than the feature goes, pieces, walls and spikes alike: the level shrunk by half
-// the feature and grown back by as much. The corners that cuts off the range's own square corners are
-// put back where the level fills them.
+// the feature and grown back by as much. The range's own square corners, which that cuts off, are put
+// back where the level fills them.
 Geom Opened(GeosSession &g, const Geom &level, double featureMm, const Ring &frame)
 {
     const double r = featureMm / 2;

@@ -105,8 +105,11 @@ QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
         const double dotsPerMm = pdf.resolution() / 25.4;
+        bool first = true;
         for (const kit::KitCard &card : kit.cards) {
-            if (card.k > 1) pdf.newPage();
+            if (card.cut.empty()) continue;
+            if (!first) pdf.newPage();
+            first = false;
             painter.save();
             painter.scale(dotsPerMm, dotsPerMm);
             DrawCard(painter, card, kit::kHairlineMm * dotsPerMm);
