@@ -364,19 +364,25 @@ std::vector<KitPart> KitParts(const Kit &kit)
             parts.push_back(std::move(part));
         }
         if (parts.size() == first) continue;
-        // Score lines and holes lie inside the piece that carries them; a point on none goes with the
-        // nearest-numbered piece round it, else the first.
-        const auto owner = [&](Point p) {
-            for (size_t i = first; i < parts.size(); ++i)
-                if (RingContains(parts[i].cut.outer, p)) return i;
+        // Each mark goes with the piece the kit gave it to; one the kit did not place goes with the
+        // first piece whose material (inside its outer ring, outside its lakes) holds it.
+        const auto owner = [&](int piece, Point p) {
+            if (piece >= 1 && first + piece - 1 < parts.size()) return first + piece - 1;
+            for (size_t i = first; i < parts.size(); ++i) {
+                const Piece &cut = parts[i].cut;
+                if (RingContains(cut.outer, p) &&
+                    std::none_of(cut.lakes.begin(), cut.lakes.end(), [&](const Ring &lake) { return RingContains(lake, p); }))
+                    return i;
+            }
             return first;
         };
-        for (const Polyline &line : card.score) {
+        for (size_t s = 0; s < card.score.size(); ++s) {
+            const Polyline &line = card.score[s];
             if (line.empty()) continue;
             const Point p = line.size() > 1 ? Point{(line[0].x + line[1].x) / 2, (line[0].y + line[1].y) / 2} : line[0];
-            parts[owner(p)].score.push_back(line);
+            parts[owner(s < card.scorePieces.size() ? card.scorePieces[s] : 0, p)].score.push_back(line);
         }
-        for (const Hole &hole : card.holes) parts[owner(hole.centre)].holes.push_back(hole);
+        for (const Hole &hole : card.holes) parts[owner(hole.piece, hole.centre)].holes.push_back(hole);
         for (const Label &label : card.labels)
             if (label.piece >= 1 && first + label.piece - 1 < parts.size()) parts[first + label.piece - 1].label = label;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <utility>
 
 namespace kelvara::kit {
 
@@ -15,6 +17,7 @@ constexpr double kLevelHair = 1e-3;
 
 std::vector<Ring> TraceLevel(const ElevationField &field, double level)
 {
+    if (field.width <= 0 || field.height <= 0) return {};
     const double t = level - kLevelHair;
     // The grid is padded by a copy of its edge samples all round, which the kit cuts off at the
     // frame, so a region reaching the edge of the range ends there straight and with square corners;
@@ -116,6 +119,37 @@ Ring FieldFrame(const ElevationField &field)
     Ring frame{field.toCard.apply(0, 0), field.toCard.apply(w, 0), field.toCard.apply(w, h), field.toCard.apply(0, h)};
     if (TwiceSignedArea(frame) < 0) std::reverse(frame.begin(), frame.end());
     return frame;
+}
+
+int InlandGaps(const ElevationField &field)
+{
+    const int w = field.width, h = field.height;
+    if (w <= 0 || h <= 0) return 0;
+    std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0);
+    int inland = 0;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (seen[static_cast<size_t>(start)] || !std::isnan(field.at(start % w, start / w))) continue;
+        bool edge = false;
+        stack.push_back(start);
+        seen[static_cast<size_t>(start)] = 1;
+        while (!stack.empty()) {
+            const int s = stack.back();
+            stack.pop_back();
+            const int i = s % w, j = s / w;
+            edge = edge || i == 0 || j == 0 || i == w - 1 || j == h - 1;
+            for (const auto &[di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int ni = i + di, nj = j + dj;
+                if (ni < 0 || nj < 0 || ni >= w || nj >= h) continue;
+                const int n = nj * w + ni;
+                if (seen[static_cast<size_t>(n)] || !std::isnan(field.at(ni, nj))) continue;
+                seen[static_cast<size_t>(n)] = 1;
+                stack.push_back(n);
+            }
+        }
+        if (!edge) ++inland;
+    }
+    return inland;
 }
 
 Region PiecesOfRings(std::vector<Ring> rings)

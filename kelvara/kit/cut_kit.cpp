@@ -19,6 +19,8 @@ constexpr double kLabelPadMm = 0.25;
 constexpr double kLabelHoleGapMm = 0.5;
 // Spacing of the spots tried for alignment holes.
 constexpr double kHoleGridMm = 2.0;
+// An outline this close to the range's edge lies on it.
+constexpr double kOnFrameMm = 1e-3;
 
 Geom FinishLevel(GeosSession &g, Geom level, const Geom &below, double area = kSliverMm2)
 {
@@ -26,18 +28,51 @@ Geom FinishLevel(GeosSession &g, Geom level, const Geom &below, double area = kS
     return g.withoutSmall(std::move(level), area);
 }
 
-// Pieces gone under an inward offset of half the feature size are dropped, lakes gone under it filled.
-Geom DropSmallFeatures(GeosSession &g, const Geom &level, double featureMm)
+// A round offset would put a point of its own at every bend of a contour line, doubling the points of
+// every card; mitred joins add none where a line bends gently, and where it bends sharply they are cut
+// off square no more than a tenth of the offset past the round join.
+Geom Offset(GeosSession &g, const GEOSGeometry *shape, double distance)
+{
+    constexpr double kMitreLimit = 1.1;
+    constexpr int kQuadrantSegments = 8;
+    return g.own(GEOSBufferWithStyle_r(g.h, shape, distance, kQuadrantSegments, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_MITRE,
+                                       kMitreLimit));
+}
+
+// Every part narrower than the feature goes, pieces, walls and spikes alike: the level shrunk by half
+// the feature and grown back by as much. The range's own square corners, which that cuts off, are put
+// back where the level fills them.
+Geom Opened(GeosSession &g, const Geom &level, double featureMm, const Ring &frame)
 {
     const double r = featureMm / 2;
-    const Geom eroded = g.buffer(level.get(), -r);
-    const auto keepPieces = g.prepare(eroded.get());
+    const Geom eroded = Offset(g, level.get(), -r);
+    Geom opened = g.polygons(Offset(g, eroded.get(), r));
+    if (frame.size() < 3 || GEOSisEmpty_r(g.h, opened.get())) return opened;
+    std::vector<Geom> corners;
+    const auto prepared = g.prepare(level.get());
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const Point c = frame[i], a = frame[(i + frame.size() - 1) % frame.size()], b = frame[(i + 1) % frame.size()];
+        const double la = std::hypot(a.x - c.x, a.y - c.y), lb = std::hypot(b.x - c.x, b.y - c.y);
+        if (la < featureMm || lb < featureMm) continue;
+        const Point ea{(a.x - c.x) / la * featureMm, (a.y - c.y) / la * featureMm};
+        const Point eb{(b.x - c.x) / lb * featureMm, (b.y - c.y) / lb * featureMm};
+        Geom corner = g.polygon({c, {c.x + eb.x, c.y + eb.y}, {c.x + ea.x + eb.x, c.y + ea.y + eb.y}, {c.x + ea.x, c.y + ea.y}}, {});
+        if (GEOSPreparedCovers_r(g.h, prepared.get(), corner.get()) == 1) corners.push_back(std::move(corner));
+    }
+    if (corners.empty()) return opened;
+    corners.push_back(std::move(opened));
+    const Geom all = g.collect(GEOS_GEOMETRYCOLLECTION, corners);
+    return g.polygons(g.own(GEOSUnaryUnion_r(g.h, all.get())));
+}
+
+// Lakes gone under an inward offset of half the feature size are filled.
+Geom FillSmallLakes(GeosSession &g, const Geom &level, double featureMm)
+{
+    const double r = featureMm / 2;
     std::vector<Geom> pieces;
     std::vector<std::vector<Geom>> lakesOf;
-    std::vector<Geom> allLakes;
     for (int i = 0, n = GEOSGetNumGeometries_r(g.h, level.get()); i < n; ++i) {
         const GEOSGeometry *piece = GEOSGetGeometryN_r(g.h, level.get(), i);
-        if (!GEOSPreparedIntersects_r(g.h, keepPieces.get(), piece)) continue;
         pieces.push_back(g.own(GEOSGeom_clone_r(g.h, GEOSGetExteriorRing_r(g.h, piece))));
         std::vector<Geom> lakes;
         for (int l = 0, m = GEOSGetNumInteriorRings_r(g.h, piece); l < m; ++l)
@@ -64,6 +99,62 @@ Geom DropSmallFeatures(GeosSession &g, const Geom &level, double featureMm)
                                                         static_cast<unsigned>(kept.size()))));
     }
     return g.collect(GEOS_MULTIPOLYGON, result);
+}
+
+// What the next card must stay inside: this card less a band of the lip along its contours. Along
+// the range's own edge the terrain goes on, so no lip is kept there.
+Geom InsideLip(GeosSession &g, const Geom &card, const Geom &frameLine, double lipMm)
+{
+    if (lipMm <= 0) return g.clone(card.get());
+    Geom contours = g.own(GEOSBoundary_r(g.h, card.get()));
+    if (frameLine) {
+        const Geom onFrame = g.buffer(frameLine.get(), kOnFrameMm);
+        contours = g.own(GEOSDifference_r(g.h, contours.get(), onFrame.get()));
+    }
+    const Geom band = g.buffer(contours.get(), lipMm);
+    return g.polygons(g.own(GEOSDifference_r(g.h, card.get(), band.get())));
+}
+
+// The level simplified within the tolerance. The simplification can return invalid polygons (a
+// lake thrown outside its piece, rings crossing); then it is tried finer, and at last not at all.
+Geom Simplified(GeosSession &g, const Geom &raw, double toleranceMm)
+{
+    for (double tolerance = toleranceMm; tolerance > toleranceMm / 200; tolerance /= 10) {
+        Geom level = g.polygons(g.own(GEOSTopologyPreserveSimplify_r(g.h, raw.get(), tolerance)));
+        if (GEOSisValid_r(g.h, level.get()) == 1) return level;
+    }
+    return g.clone(raw.get());
+}
+
+// One card's region from its raw rings: repaired, cut off at the frame, simplified, nested in the
+// one below, its narrow parts removed and nested again.
+Geom MakeLevel(GeosSession &g, const std::vector<Ring> &rings, const Geom &edge, const Ring &frame, const Geom &below,
+               const KitOptions &o, bool simplify)
+{
+    Geom raw = g.valid(g.region(PiecesOfRings(rings)));
+    if (edge) raw = g.polygons(g.own(GEOSIntersection_r(g.h, raw.get(), edge.get())));
+    Geom level = simplify && o.simplifyMm > 0 ? Simplified(g, raw, o.simplifyMm) : std::move(raw);
+    level = FinishLevel(g, std::move(level), below);
+    if (o.minFeatureMm > 0)
+        level = FinishLevel(g, FillSmallLakes(g, Opened(g, level, o.minFeatureMm, frame), o.minFeatureMm), below);
+    return g.valid(std::move(level));
+}
+
+// The piece (1 first) of the pieces that holds the point, else the nearest one.
+int PieceHolding(GeosSession &g, const std::vector<Geom> &pieces, const std::vector<GeosSession::Prepared> &prepared,
+                 Point p)
+{
+    for (size_t j = 0; j < pieces.size(); ++j)
+        if (g.containsPoint(prepared[j], p)) return static_cast<int>(j) + 1;
+    const Geom at = g.point(p);
+    int nearest = 0;
+    double best = INFINITY;
+    for (size_t j = 0; j < pieces.size(); ++j) {
+        double d = INFINITY;
+        GEOSDistance_r(g.h, pieces[j].get(), at.get(), &d);
+        if (d < best) best = d, nearest = static_cast<int>(j) + 1;
+    }
+    return nearest;
 }
 
 // Largest piece first.
@@ -277,25 +368,47 @@ std::vector<std::pair<Point, int>> PinColumns(GeosSession &g, const std::vector<
 
 } // namespace
 
-Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, const Ring &frame)
+Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, const Ring &givenFrame)
 {
     GeosSession g;
+    Kit kit;
     const size_t n = rings.size();
-    const Geom edge = frame.size() >= 3 ? g.polygon(frame, {}) : Geom(nullptr, GeomDeleter{g.h});
+    // A frame of no area (a field nothing wide) leaves nothing on any card.
+    const bool framed = givenFrame.size() >= 3;
+    const bool nothing = framed && std::abs(TwiceSignedArea(givenFrame)) < 1e-12;
+    const Ring frame = framed && !nothing ? givenFrame : Ring{};
+    const Geom edge = frame.empty() ? Geom(nullptr, GeomDeleter{g.h}) : g.polygon(frame, {});
+    const Geom edgeLine = edge ? g.own(GEOSBoundary_r(g.h, edge.get())) : Geom(nullptr, GeomDeleter{g.h});
     std::vector<Geom> levels(n);
     for (size_t k = 0; k < n; ++k) {
-        Geom raw = g.region(PiecesOfRings(rings[k]));
-        if (!GEOSisValid_r(g.h, raw.get())) raw = g.polygons(g.own(GEOSMakeValid_r(g.h, raw.get())));
-        if (edge) raw = g.polygons(g.own(GEOSIntersection_r(g.h, raw.get(), edge.get())));
-        Geom level = g.polygons(g.own(GEOSTopologyPreserveSimplify_r(g.h, raw.get(), o.simplifyMm)));
         Geom below;
-        if (k > 0) below = o.lipMm > 0 ? g.buffer(levels[k - 1].get(), -o.lipMm) : g.clone(levels[k - 1].get());
-        level = FinishLevel(g, std::move(level), below);
-        if (o.minFeatureMm > 0) level = FinishLevel(g, DropSmallFeatures(g, level, o.minFeatureMm), below);
+        if (k > 0) below = InsideLip(g, levels[k - 1], edgeLine, o.lipMm);
+        // A level the polygon library fails on is made again from its traced outline as it is; one
+        // that fails even so is left empty and said, and the other cards are still made.
+        g.error.clear();
+        Geom level = nothing ? g.own(GEOSGeom_createEmptyCollection_r(g.h, GEOS_MULTIPOLYGON)) : MakeLevel(g, rings[k], edge, frame, below, o, true);
+        if (!g.error.empty()) {
+            g.error.clear();
+            level = MakeLevel(g, rings[k], edge, frame, below, o, false);
+        }
+        if (!g.error.empty()) {
+            g.error.clear();
+            level = g.own(GEOSGeom_createEmptyCollection_r(g.h, GEOS_MULTIPOLYGON));
+            kit.failedCards.push_back(static_cast<int>(k) + 1);
+        }
         levels[k] = std::move(level);
     }
+    if (edge && n > 0) {
+        double whole = 0;
+        GEOSArea_r(g.h, edge.get(), &whole);
+        kit.noContour = std::all_of(levels.begin(), levels.end(), [&](const Geom &level) {
+            double area = 0;
+            GEOSArea_r(g.h, level.get(), &area);
+            return std::abs(area - whole) <= 1e-9 * whole && GEOSGetNumGeometries_r(g.h, level.get()) == 1 &&
+                   GEOSGetNumInteriorRings_r(g.h, GEOSGetGeometryN_r(g.h, level.get(), 0)) == 0;
+        });
+    }
 
-    Kit kit;
     const std::vector<std::pair<Point, int>> columns = PinColumns(g, levels, o);
     for (size_t k = 0; k < n; ++k) {
         KitCard card;
@@ -311,6 +424,21 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
         const Geom discs = g.collect(GEOS_GEOMETRYCOLLECTION, holeDiscs);
         const Geom clear = g.own(GEOSUnaryUnion_r(g.h, discs.get()));
         const std::vector<Geom> pieces = PiecesBySize(g, levels[k]);
+        // Each mark goes with the piece whose material it lies in: an island's with the island, not
+        // with the piece round the lake it stands in.
+        std::vector<GeosSession::Prepared> material;
+        for (const Geom &piece : pieces) material.push_back(g.prepare(piece.get()));
+        for (const Polyline &line : card.score) {
+            const Geom l = g.lineString(line);
+            const Geom mid = g.own(GEOSInterpolateNormalized_r(g.h, l.get(), 0.5));
+            Point p = line.front();
+            if (!GEOSisEmpty_r(g.h, mid.get())) {
+                GEOSGeomGetX_r(g.h, mid.get(), &p.x);
+                GEOSGeomGetY_r(g.h, mid.get(), &p.y);
+            }
+            card.scorePieces.push_back(PieceHolding(g, pieces, material, p));
+        }
+        for (Hole &hole : card.holes) hole.piece = PieceHolding(g, pieces, material, hole.centre);
         for (size_t j = 0; j < pieces.size(); ++j) {
             card.cut.push_back(g.pieceOf(pieces[j].get()));
             if (!o.labels) continue;

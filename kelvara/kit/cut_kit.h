@@ -3,7 +3,8 @@
 // pieces dropped and small lakes filled, score lines, numbered pieces and alignment holes.
 //
 // Card k + 1 always lies inside card k (each level is clipped with the one below, after every
-// other step), at least `lipMm` inside when a lip is asked for.
+// other step), at least `lipMm` inside where card k's outline is a contour when a lip is asked for;
+// along the range's own edge the cards stay flush, as the terrain goes on there.
 
 #include "kit/kit_geometry.h"
 
@@ -13,8 +14,8 @@
 namespace kelvara::kit {
 
 struct KitOptions {
-    double minFeatureMm = 1.0; // pieces and lakes narrower than this go; 0 keeps all
-    double lipMm = 0;          // how far every upper layer stays inside the one below
+    double minFeatureMm = 1.0; // every part (piece, wall, spike) and lake narrower than this goes; 0 keeps all
+    double lipMm = 0;          // how far every upper layer stays inside the contours of the one below
     bool labels = true;
     int holes = 0;             // alignment pin columns
     double holeDiameterMm = 3;
@@ -24,6 +25,7 @@ struct KitOptions {
 struct Hole {
     Point centre;
     double diameterMm = 0;
+    int piece = 0; // of its card, 1 first; 0 when not known
 };
 
 // The engraved number of a piece, "k-j", in single strokes.
@@ -40,6 +42,7 @@ struct KitCard {
     int k = 0;
     Region cut;                  // piece j is cut[j - 1], largest first
     std::vector<Polyline> score; // where card k + 1 sits, less what the cut line already cuts
+    std::vector<int> scorePieces; // the piece each score line lies in, 1 first; empty when not known
     // In piece order; a piece without room for 1.5 mm has none. A number goes where the next card
     // hides it; where none can, and on every piece no card covers (the top cards), it stays in sight
     // on the upper face at the least height, along the nearest edge where it must turn.
@@ -50,6 +53,8 @@ struct KitCard {
 struct Kit {
     std::vector<KitCard> cards; // card 1 first
     int unlabelledPieces = 0;   // pieces in which no label of 1.5 mm found room
+    std::vector<int> failedCards; // cards the polygon library failed on even unsimplified, left empty
+    bool noContour = false;       // every card is the whole range: no level crosses it
     std::string error;          // what went wrong in the polygon library; the cards are not to be cut then
 };
 

@@ -40,6 +40,10 @@ std::vector<Ring> TraceLevel(const ElevationField &field, double level);
 // The field's outer edge on the card, clockwise on screen.
 Ring FieldFrame(const ElevationField &field);
 
+// How many patches of samples without elevation the field holds away from its edge (no data
+// inside the land, which every card shows as a lake), each patch counted once.
+int InlandGaps(const ElevationField &field);
+
 // Rings of several levels as pieces: each lake with the smallest outer ring around it.
 Region PiecesOfRings(std::vector<Ring> rings);
 

@@ -125,6 +125,14 @@ Geom GeosSession::withoutSmall(Geom multipolygon, double minArea)
     return collect(GEOS_MULTIPOLYGON, parts);
 }
 
+Geom GeosSession::valid(Geom g)
+{
+    if (GEOSisValid_r(h, g.get()) == 1) return g;
+    Geom made = polygons(own(GEOSMakeValid_r(h, g.get())));
+    if (GEOSisValid_r(h, made.get()) == 1) return made;
+    return polygons(buffer(g.get(), 0));
+}
+
 Polyline GeosSession::points(const GEOSCoordSequence *seq)
 {
     unsigned n = 0;

@@ -55,6 +55,9 @@ public:
     // shared edges are dropped.
     Geom polygons(Geom g);
     Geom withoutSmall(Geom multipolygon, double minArea);
+    // The polygons as they are when valid, else repaired (made valid, or buffered by nothing when
+    // that fails) and only their polygonal part kept.
+    Geom valid(Geom g);
 
     Piece pieceOf(const GEOSGeometry *polygon);
     Region regionOf(const GEOSGeometry *g);

@@ -359,6 +359,7 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
                    .arg(o.cuts.board.widthMm)
                    .arg(o.cuts.board.heightMm)
                    .arg(boards.fill * 100, 0, 'f', 1);
+    for (const QString &line : ShortfallLines(report.shortfall, CurrentMessageLanguage() == MessageLanguage::Japanese)) out << line << "\n";
     if (report.removedEarlier > 0)
         out << QStringLiteral("%1 files of an earlier export of %2 removed\n").arg(report.removedEarlier).arg(base);
     if (!report.meshProblem.isEmpty()) return fail(report.meshProblem);

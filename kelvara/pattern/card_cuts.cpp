@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvara {
@@ -113,8 +114,11 @@ QString WritePdf(const kit::Kit &kit, const PatternRecord &record, const QString
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
         const double dotsPerMm = pdf.resolution() / 25.4;
+        bool first = true;
         for (const kit::KitCard &card : kit.cards) {
-            if (card.k > 1) pdf.newPage();
+            if (card.cut.empty()) continue;
+            if (!first) pdf.newPage();
+            first = false;
             painter.save();
             painter.scale(dotsPerMm, dotsPerMm);
             DrawCard(painter, card, kit::kHairlineMm * dotsPerMm);
@@ -162,6 +166,63 @@ kit::Kit CardCutFilesKit(const CardCutOptions &options, const std::optional<kit:
                          const QImage &cleanMaster, const PatternRecord &record)
 {
     return options.smooth ? CardCutKit(field, cleanMaster, record, options.kit) : PixelKit(cleanMaster, record);
+}
+
+KitShortfall ShortfallOf(const kit::Kit &kit, const std::optional<kit::ElevationField> &field)
+{
+    KitShortfall s;
+    s.failedCards = kit.failedCards;
+    for (const kit::KitCard &card : kit.cards)
+        if (card.cut.empty() && std::find(s.failedCards.begin(), s.failedCards.end(), card.k) == s.failedCards.end())
+            s.emptyCards.push_back(card.k);
+    s.noContour = kit.noContour;
+    s.unlabelledPieces = kit.unlabelledPieces;
+    if (field) s.inlandGaps = kit::InlandGaps(*field);
+    return s;
+}
+
+namespace {
+
+// Card numbers as "3, 5–8".
+QString CardList(const std::vector<int> &cards, const QString &comma)
+{
+    QStringList runs;
+    for (size_t i = 0; i < cards.size();) {
+        size_t j = i;
+        while (j + 1 < cards.size() && cards[j + 1] == cards[j] + 1) ++j;
+        runs << (j == i ? QString::number(cards[i]) : QStringLiteral("%1–%2").arg(cards[i]).arg(cards[j]));
+        i = j + 1;
+    }
+    return runs.join(comma);
+}
+
+} // namespace
+
+QStringList ShortfallLines(const KitShortfall &s, bool japanese)
+{
+    QStringList lines;
+    if (!s.failedCards.empty())
+        lines << (japanese ? QStringLiteral("カード %1 は切り抜き線を作れなかったので、何も書き出していません。")
+                           : QStringLiteral("card %1: no outline could be made, nothing written"))
+                     .arg(CardList(s.failedCards, japanese ? QStringLiteral("、") : QStringLiteral(", ")));
+    if (!s.emptyCards.empty())
+        lines << (japanese ? QStringLiteral("カード %1 には切り抜く部品が残らないので、書き出していません。")
+                           : QStringLiteral("card %1: no piece left to cut, not written"))
+                     .arg(CardList(s.emptyCards, japanese ? QStringLiteral("、") : QStringLiteral(", ")));
+    if (s.noContour)
+        lines << (japanese ? QStringLiteral("範囲のどこにも等高線が通らないので、どのカードも範囲いっぱいの長方形です。")
+                           : QStringLiteral("no contour crosses the range: every card is the whole range"));
+    if (s.inlandGaps > 0)
+        lines << (japanese ? QStringLiteral("範囲の内側に標高の無い所が %1 か所あり、どのカードでも穴になります。")
+                           : s.inlandGaps == 1 ? QStringLiteral("%1 patch without elevation inside the range, a hole on every card")
+                                               : QStringLiteral("%1 patches without elevation inside the range, a hole on every card"))
+                     .arg(s.inlandGaps);
+    if (s.unlabelledPieces > 0)
+        lines << (japanese ? QStringLiteral("%1 個の部品は小さすぎて番号が入りません。")
+                           : s.unlabelledPieces == 1 ? QStringLiteral("%1 piece too small for a number")
+                                                     : QStringLiteral("%1 pieces too small for a number"))
+                     .arg(s.unlabelledPieces);
+    return lines;
 }
 
 QImage CardCutPicture(const kit::KitCard &card, double pixelsPerMm)
@@ -407,7 +468,8 @@ kit::Kit CardCutKit(const std::optional<kit::ElevationField> &field, const QImag
     if (field) return kit::BuildKit(SmoothCardRings(*field, record), options, kit::FieldFrame(*field));
     kit::KitOptions halfPixel = options;
     halfPixel.simplifyMm = kCardPixelMm / 2;
-    return kit::BuildKit(PixelCardRings(cleanMaster, record), halfPixel);
+    const double w = cleanMaster.width() * kCardPixelMm, h = cleanMaster.height() * kCardPixelMm;
+    return kit::BuildKit(PixelCardRings(cleanMaster, record), halfPixel, {{0, 0}, {w, 0}, {w, h}, {0, h}});
 }
 
 namespace {
@@ -451,6 +513,7 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
         if (!kit.error.empty())
             return Say(QStringLiteral("切り抜き線を作れませんでした: %1"), QStringLiteral("The cut lines could not be made: %1"))
                 .arg(QString::fromStdString(kit.error));
+        if (report) report->shortfall = ShortfallOf(kit, options.smooth ? field : std::nullopt);
         if (boards)
             if (QString e = PackKitOnBoards(kit, options.board, parts, packing); !e.isEmpty()) return e;
     }
@@ -489,6 +552,7 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
             if (summary) *summary = {packing.boards, packing.fill};
         }
         for (const kit::KitCard &card : kit.cards) {
+            if (card.cut.empty()) continue;
             const kit::CardSheet sheet = SheetOf(record, card.k, options.caption);
             const auto write = [&](const QString &folder, const char *extension, const std::string &text) {
                 return writeFile(folder, base + QStringLiteral("_%1.").arg(card.k) + QLatin1String(extension), text);

@@ -33,11 +33,24 @@ struct BoardSummary {
     double fill = 0; // 0 .. 1
 };
 
+// What the kit could not make, for the report.
+struct KitShortfall {
+    std::vector<int> emptyCards;  // nothing left on them: not written
+    std::vector<int> failedCards; // the polygon library failed on them
+    bool noContour = false;       // every card is the whole range
+    int unlabelledPieces = 0;     // too small for a number
+    int inlandGaps = 0;           // patches without elevation inside the range, a lake on every card
+};
+KitShortfall ShortfallOf(const kit::Kit &kit, const std::optional<kit::ElevationField> &field);
+// One line for each thing not made, in Japanese for the window or in English for the batch.
+QStringList ShortfallLines(const KitShortfall &shortfall, bool japanese);
+
 // What else an export has to say: how many files of an earlier export of the same name it removed,
-// and why the mesh was not written (the other files are, all the same).
+// why the mesh was not written (the other files are, all the same), and what the kit could not make.
 struct CutFilesReport {
     int removedEarlier = 0;
     QString meshProblem;
+    KitShortfall shortfall;
 };
 
 // Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --no-caption, --holes,
@@ -100,7 +113,8 @@ QString PackKitOnBoards(const kit::Kit &kit, const kit::BoardOptions &board, std
 // stacked model as one closed mesh, written last: a mesh that fails is said in the report and keeps
 // none of the other files from being written (without a report, it is the error). Folders are made
 // as needed. The export replaces an earlier one of the same name in the folders it writes to: files
-// in its naming that it did not write again are removed, and the report counts them.
+// in its naming that it did not write again are removed, and the report counts them. A card with
+// nothing left on it gets no file; the report's shortfall says which, and what else was not made.
 // Returns the error, empty on success; written gets the paths made.
 QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::ElevationField> &field,
                       const QImage &cleanMaster, const PatternRecord &record, const QString &svgFolder,

@@ -67,10 +67,12 @@ void mnuCutLines_Click(MapMain &main)
     const QString removed = report.removedEarlier > 0
                                 ? QStringLiteral("\n前に書き出した %1 の残りのファイル %2 個を削除しました。").arg(name).arg(report.removedEarlier)
                                 : QString();
-    main.dialogs.Message(QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4%5")
-                             .arg(CardCount(main.Pattern))
-                             .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
-                                  QDir::toNativeSeparators(folder), files.join(QStringLiteral("、")), removed),
+    QString text = QStringLiteral("%1 枚のカードの切り抜き線（赤: 切断、青: 次のカードの位置、黒: 部品番号）を書き出しました。\n%2。\n%3\n%4%5")
+                       .arg(CardCount(main.Pattern))
+                       .arg(CutLinesSourceText(options.smooth, main.PatternElevations.has_value()),
+                            QDir::toNativeSeparators(folder), files.join(QStringLiteral("、")), removed);
+    for (const QString &line : ShortfallLines(report.shortfall, true)) text += QLatin1Char('\n') + line;
+    main.dialogs.Message(text,
                          MsgButtons::Ok, MsgIcon::Information, kTitle);
 }
 

@@ -1,9 +1,16 @@
 // The cut kit on hand-made elevation grids whose answers are known: a cone, a cliff, a saddle, a
-// crater with an island, and pieces and lakes below the minimum feature.
+// crater with an island, parts and lakes below the minimum feature, the lip at the range's edge,
+// and ranges with little or nothing on them.
 
+#include "kit/board_pack.h"
 #include "kit/cut_kit.h"
 #include "kit/elevation_field.h"
+#include "kit/kit_files.h"
+#include "pattern/card_cuts.h"
 #include "pattern/card_outlines.h"
+#include "support/cut_files_read.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +75,8 @@ void ExpectSimpleRings(const Kit &kit)
 void ExpectNested(const Kit &kit, double lip = 0)
 {
     for (size_t k = 1; k < kit.cards.size(); ++k)
-        EXPECT_TRUE(kit::RegionWithin(kit.cards[k].cut, kit.cards[k - 1].cut, 1e-9 - lip)) << "card " << k + 1;
+        if (!kit.cards[k].cut.empty())
+            EXPECT_TRUE(kit::RegionWithin(kit.cards[k].cut, kit.cards[k - 1].cut, 1e-9 - lip)) << "card " << k + 1;
 }
 
 // One cell of the real cards: two pixels of 5/9 mm.
@@ -251,6 +259,210 @@ TEST(CutKit, ANumberTooWideForANarrowRidgeTurnsAlongIt)
     EXPECT_NE(label.angleDeg, 0);
     for (const auto &stroke : label.strokes)
         for (const Point &p : stroke) EXPECT_TRUE(kit::RingContains(kit.cards[0].cut[0].outer, p));
+}
+
+// A volcano whose crater holds an island cone: every card has the ring round the lake and the island.
+double Volcano(double x, double y)
+{
+    const double r = std::hypot(x - 40, y - 40);
+    return std::max({100 - 10 * std::abs(r - 26), 90 - 6 * r, 10.0});
+}
+
+TEST(CutKit, AnIslandKeepsItsOwnScoreLinesHolesAndNumberOnTheBoards)
+{
+    const ElevationField f = Field(72, 72, kCell, Volcano);
+    KitOptions o;
+    o.holes = 8;
+    const Kit kit = KitOf(f, {30, 45, 60}, o);
+    ASSERT_TRUE(kit.error.empty()) << kit.error;
+    ASSERT_EQ(kit.cards[0].cut.size(), 2u);
+    ASSERT_EQ(kit.cards[0].cut[0].lakes.size(), 1u);
+    // The island of card 1 carries card 2's island outline and a pin hole.
+    const kit::Piece &island = kit.cards[0].cut[1];
+    ASSERT_TRUE(kit::RingContains(kit.cards[0].cut[0].lakes[0], island.outer[0]));
+    const auto onIsland = [&](kit::Point p) { return kit::RingContains(island.outer, p); };
+    ASSERT_TRUE(std::any_of(kit.cards[0].score.begin(), kit.cards[0].score.end(),
+                            [&](const kit::Polyline &line) { return onIsland(line[0]); }));
+    ASSERT_TRUE(std::any_of(kit.cards[0].holes.begin(), kit.cards[0].holes.end(),
+                            [&](const kit::Hole &hole) { return onIsland(hole.centre); }));
+
+    // One board holds every piece in its own box, so no piece lies in another's lake there.
+    const std::vector<kit::KitPart> parts = kit::KitParts(kit);
+    const kit::Packing packing = kit::PackParts(parts, {1000, 1000, 5, 2});
+    ASSERT_EQ(packing.boards, 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("board.svg"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(kit::PartsSvgMm(kit::BoardParts(parts, packing)[0], {1000, 1000, 0, ""})));
+    }
+    const SvgCard board = ReadSvg(path);
+    ASSERT_EQ(board.pieces.size(), parts.size());
+    // Each mark lies in the material of a piece: inside its outer ring and outside its lakes.
+    const auto inMaterial = [&](P p) {
+        return std::any_of(board.pieces.begin(), board.pieces.end(), [&](const auto &piece) { return Inside(piece.second, p); });
+    };
+    size_t scoreLines = 0, holes = 0;
+    for (const auto &card : kit.cards) scoreLines += card.score.size(), holes += card.holes.size();
+    EXPECT_EQ(board.score.size(), scoreLines);
+    EXPECT_EQ(board.holes.size(), holes);
+    for (const Line &line : board.score)
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            EXPECT_TRUE(inMaterial({(line[i].x + line[i + 1].x) / 2, (line[i].y + line[i + 1].y) / 2}))
+                << "score line at " << line[i].x << ", " << line[i].y;
+    for (const auto &[centre, radius] : board.holes) EXPECT_TRUE(inMaterial(centre)) << centre.x << ", " << centre.y;
+    for (const auto &[id, strokes] : board.labels)
+        for (const Line &stroke : strokes)
+            for (const P &p : stroke) EXPECT_TRUE(inMaterial(p)) << id.toStdString();
+}
+
+TEST(CutKit, TheLipKeepsOffTheContoursButTheRangeEdgeStaysPut)
+{
+    // A slope rising 10 m a millimetre to the right: level 100 + 2 m (k - 1) runs down the card at x =
+    // 10 + 0.2 (k - 1) mm, closer than the lip, so card k's left side is the lip's: 10 + (k - 1) mm.
+    const ElevationField f = Field(36, 27, kCell, [](double x, double) { return 10 * x; });
+    const double w = 36 * kCell, h = 27 * kCell;
+    KitOptions o;
+    o.lipMm = 1;
+    const Kit kit = KitOf(f, {100, 102, 104, 106, 108, 110}, o);
+    ASSERT_EQ(kit.cards.size(), 6u);
+    for (const auto &card : kit.cards) {
+        ASSERT_EQ(card.cut.size(), 1u) << "card " << card.k;
+        const Box b = BoxOf({[&] {
+            Line line;
+            for (const Point &p : card.cut[0].outer) line.push_back({p.x, p.y});
+            return line;
+        }()});
+        EXPECT_NEAR(b.y0, 0, 1e-6) << "card " << card.k;
+        EXPECT_NEAR(b.y1, h, 1e-6) << "card " << card.k;
+        EXPECT_NEAR(b.x1, w, 1e-6) << "card " << card.k;
+        EXPECT_NEAR(b.x0, 10 + (card.k - 1), 0.01) << "card " << card.k;
+        // The range's corners stay square under the minimum feature's rounding.
+        EXPECT_TRUE(kit::RingContains(card.cut[0].outer, {w - 0.02, 0.02})) << "card " << card.k;
+        EXPECT_TRUE(kit::RingContains(card.cut[0].outer, {w - 0.02, h - 0.02})) << "card " << card.k;
+    }
+    // Without a lip the cards follow their contours.
+    const Kit plain = KitOf(f, {100, 110});
+    double left = INFINITY;
+    for (const Point &p : plain.cards[1].cut[0].outer) left = std::min(left, p.x);
+    EXPECT_NEAR(left, 11, 0.01);
+}
+
+TEST(CutKit, NoWallOrSpikeThinnerThanTheMinimumFeatureIsLeft)
+{
+    // A block of 20 x 30 mm holding a crater whose wall is 0.4 mm on the right and 1.4 mm on the
+    // left, and a spike 0.5 mm wide and 10 mm long off its lower side.
+    const auto land = [](double x, double y) {
+        const double block = 50 + 40 * std::min(10 - std::abs(x - 25), 15 - std::abs(y - 25));
+        const double crater = 50 + 40 * (std::hypot(x - 25.5, y - 25) - 9.1);
+        const double spike = x > 24 && x < 26 && y > 38 && y < 48 ? 50 + 200 * (0.25 - std::abs(x - 25)) : 0;
+        return std::clamp(std::max(std::min(block, crater), spike), 0.0, 100.0);
+    };
+    const ElevationField f = Field(180, 180, kCell / 4, land);
+    const Point thinWall{34.8, 25}, thickWall{15.7, 25};
+    const auto inMaterial = [](const kit::Piece &piece, Point p) {
+        return kit::RingContains(piece.outer, p) &&
+               std::none_of(piece.lakes.begin(), piece.lakes.end(), [&](const Ring &lake) { return kit::RingContains(lake, p); });
+    };
+    KitOptions keepAll;
+    keepAll.minFeatureMm = 0;
+    const Kit all = KitOf(f, {50}, keepAll);
+    ASSERT_EQ(all.cards[0].cut.size(), 1u);
+    EXPECT_EQ(all.cards[0].cut[0].lakes.size(), 1u) << "the crater is a lake behind its thin wall";
+    EXPECT_TRUE(inMaterial(all.cards[0].cut[0], thinWall));
+    double lowest = 0;
+    for (const Point &p : all.cards[0].cut[0].outer) lowest = std::max(lowest, p.y);
+    EXPECT_GT(lowest, 47) << "the spike reaches down";
+
+    const Kit kept = KitOf(f, {50});
+    ASSERT_EQ(kept.cards[0].cut.size(), 1u);
+    const kit::Piece &piece = kept.cards[0].cut[0];
+    EXPECT_TRUE(piece.lakes.empty()) << "the thin wall is gone, so the crater opens to the outside";
+    EXPECT_FALSE(inMaterial(piece, thinWall));
+    EXPECT_TRUE(inMaterial(piece, thickWall)) << "the wall of 1.4 mm stays";
+    lowest = 0;
+    for (const Point &p : piece.outer) lowest = std::max(lowest, p.y);
+    EXPECT_LT(lowest, 41) << "the spike is gone";
+}
+
+TEST(CutKit, AnInvalidSimplificationNeverReachesTheCards)
+{
+    // A piece and its lake that the topology-preserving simplification of this library release,
+    // at this tolerance, turns into a lake outside its piece.
+    Ring outer{{3, 15}, {6, 10}, {1, 3}, {5, 2}, {0, 0}};
+    Ring lake{{4, 13}, {3, 14}, {3, 13}};
+    if (kit::TwiceSignedArea(outer) < 0) std::reverse(outer.begin(), outer.end());
+    if (kit::TwiceSignedArea(lake) > 0) std::reverse(lake.begin(), lake.end());
+    KitOptions o;
+    o.simplifyMm = 10;
+    o.minFeatureMm = 0;
+    o.labels = false;
+    const Kit kit = BuildKit({{outer, lake}}, o);
+    EXPECT_TRUE(kit.error.empty()) << kit.error;
+    EXPECT_TRUE(kit.failedCards.empty());
+    ASSERT_EQ(kit.cards.size(), 1u);
+    ASSERT_EQ(kit.cards[0].cut.size(), 1u);
+    ExpectSimpleRings(kit);
+    for (const Ring &l : kit.cards[0].cut[0].lakes)
+        for (const Point &p : l) EXPECT_TRUE(kit::RingContains(kit.cards[0].cut[0].outer, p)) << p.x << ", " << p.y;
+    EXPECT_NEAR(kit::RegionArea(kit.cards[0].cut), kit::RegionArea({{outer, {lake}}}), 1.5);
+}
+
+// Ranges with little or nothing on them: what the kit could not make is said, and nothing in the
+// tracer or the polygon library goes astray.
+TEST(CutKit, RangesWithLittleOnThemSayWhatCouldNotBeMade)
+{
+    const auto grid = [](int w, int h, const std::function<double(double, double)> &e) { return Field(w, h, kCell, e); };
+    struct Case {
+        const char *name;
+        ElevationField field;
+        std::vector<double> levels;
+        std::vector<size_t> pieces; // per card
+        size_t lakes;               // on every card with pieces
+        const char *says;           // in the batch's line, empty for nothing said
+    };
+    const double sea = NAN;
+    const Case cases[] = {
+        {"all sea", grid(20, 15, [&](double, double) { return sea; }), {10, 20}, {0, 0}, 0, "card 1–2: no piece left"},
+        {"above every level", grid(20, 15, [](double, double) { return 500; }), {10, 20}, {1, 1}, 0,
+         "no contour crosses the range"},
+        {"one sample wide", grid(1, 20, [](double, double y) { return 5 * y; }), {10, 50}, {1, 1}, 0,
+         "2 pieces too small for a number"},
+        {"no samples at all", grid(0, 20, [](double, double) { return 100; }), {10, 50}, {0, 0}, 0,
+         "card 1–2: no piece left"},
+        {"an inland hole without data", grid(30, 30, [&](double x, double y) { return std::hypot(x - 16, y - 16) < 4 ? sea : 100; }),
+         {10, 50}, {1, 1}, 1, "1 patch without elevation inside the range"},
+        {"the top above the range", grid(20, 15, [](double x, double) { return 2 * x; }), {10, 20, 60}, {1, 1, 0}, 0,
+         "card 3: no piece left"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Kit kit = KitOf(c.field, c.levels);
+        EXPECT_TRUE(kit.error.empty()) << kit.error;
+        ASSERT_EQ(kit.cards.size(), c.levels.size());
+        for (size_t k = 0; k < kit.cards.size(); ++k) {
+            EXPECT_EQ(kit.cards[k].cut.size(), c.pieces[k]) << "card " << k + 1;
+            for (const auto &piece : kit.cards[k].cut) EXPECT_EQ(piece.lakes.size(), c.lakes) << "card " << k + 1;
+        }
+        ExpectSimpleRings(kit);
+        ExpectNested(kit);
+        const QStringList lines = ShortfallLines(ShortfallOf(kit, c.field), false);
+        if (*c.says) EXPECT_TRUE(lines.join('\n').contains(QString::fromUtf8(c.says))) << lines.join('\n').toStdString();
+        else EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+    }
+
+    // Hills of one sample, each a piece far too small for a number, are counted.
+    const ElevationField dots = Field(40, 8, kCell, [](double x, double y) {
+        return std::fmod(x, 4 * kCell) < kCell && std::abs(y - 4.5 * kCell) < kCell / 2 ? 100.0 : 0.0;
+    });
+    KitOptions keepAll;
+    keepAll.minFeatureMm = 0;
+    const Kit small = KitOf(dots, {50}, keepAll);
+    EXPECT_EQ(small.cards[0].cut.size(), 10u);
+    EXPECT_EQ(small.unlabelledPieces, 10);
+    EXPECT_TRUE(ShortfallLines(ShortfallOf(small, dots), false).contains(QStringLiteral("10 pieces too small for a number")));
+    EXPECT_TRUE(ShortfallLines(ShortfallOf(small, dots), true).join(QString()).contains(QStringLiteral("10 個")));
 }
 
 } // namespace

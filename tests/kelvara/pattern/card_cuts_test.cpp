@@ -31,7 +31,9 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
                                     "--last", "--name", "富士", "--svg", svgDir, "--dxf", dxfDir, "--holes", "2", Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const int count = static_cast<int>(run.out.split('\n', Qt::SkipEmptyParts).size()) - 3;
+    // One line per card: its number, elevation and colour.
+    const int count = static_cast<int>(
+        run.out.split('\n').filter(QRegularExpression(QStringLiteral("^\\d+ -?\\d+ \\d+ \\d+ \\d+$"))).size());
     ASSERT_GT(count, 10);
     EXPECT_EQ(QDir(svgDir).entryList({"*.svg"}, QDir::Files).size(), count);
     // All cards in one vector PDF, a page each.
@@ -113,6 +115,32 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
     // Two columns of holes on the lowest card, at least one going through more than one card.
     EXPECT_EQ(cards[0].holes.size(), 2u);
     EXPECT_FALSE(cards[1].holes.empty());
+}
+
+TEST(CardCuts, CardsWithNothingLeftAreSaidAndNotWritten)
+{
+    // A lip of 15 mm off every contour leaves nothing of the cards near the summit.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString svgDir = dir.filePath(QStringLiteral("svg"));
+    const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "200",
+                                    "--last", "--name", "富士", "--svg", svgDir, "--lip", "15", Fuji()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const int count = static_cast<int>(
+        run.out.split('\n').filter(QRegularExpression(QStringLiteral("^\\d+ -?\\d+ \\d+ \\d+ \\d+$"))).size());
+    const QRegularExpression said(QStringLiteral("^card (\\d+)–(\\d+): no piece left to cut, not written$"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = said.match(run.out);
+    ASSERT_TRUE(m.hasMatch()) << run.out.toStdString();
+    const int firstEmpty = m.captured(1).toInt();
+    EXPECT_EQ(m.captured(2).toInt(), count);
+    EXPECT_GT(firstEmpty, 2);
+    for (int k = 1; k <= count; ++k) {
+        const SvgCard card = ReadSvg(QDir(svgDir).filePath(QStringLiteral("fuji_%1.svg").arg(k)));
+        EXPECT_EQ(QFile::exists(QDir(svgDir).filePath(QStringLiteral("fuji_%1.svg").arg(k))), k < firstEmpty) << k;
+        if (k < firstEmpty) EXPECT_FALSE(card.pieces.empty()) << k;
+    }
+    EXPECT_EQ(VectorPdfPages(QDir(svgDir).filePath(QStringLiteral("fuji_cut.pdf"))), firstEmpty - 1);
 }
 
 TEST(CardCuts, BadCutOptionsAreRefusedBeforeAnythingIsWritten)
