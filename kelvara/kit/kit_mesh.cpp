@@ -220,13 +220,19 @@ std::string StlBinary(const std::vector<Triangle> &triangles, const std::string 
     const uint32_t count = static_cast<uint32_t>(triangles.size());
     put(&count, 4);
     for (const Triangle &t : triangles) {
-        const double ux = t.b.x - t.a.x, uy = t.b.y - t.a.y, uz = t.b.z - t.a.z;
-        const double vx = t.c.x - t.a.x, vy = t.c.y - t.a.y, vz = t.c.z - t.a.z;
+        // The normal of the corners as the file holds them: a sliver's normal from the exact corners can
+        // point elsewhere once they are rounded to single precision, and readers take that as a fault.
+        // Rounded through memory, as the optimiser otherwise keeps the exact corners.
+        volatile float corners[9] = {float(t.a.x), float(t.a.y), float(t.a.z), float(t.b.x), float(t.b.y),
+                                     float(t.b.z), float(t.c.x), float(t.c.y), float(t.c.z)};
+        float values[12] = {};
+        for (int i = 0; i < 9; ++i) values[3 + i] = corners[i];
+        const double ux = double(values[6]) - values[3], uy = double(values[7]) - values[4], uz = double(values[8]) - values[5];
+        const double vx = double(values[9]) - values[3], vy = double(values[10]) - values[4], vz = double(values[11]) - values[5];
         double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
         if (len > 0) nx /= len, ny /= len, nz /= len;
-        const float values[12] = {float(nx),  float(ny),  float(nz),  float(t.a.x), float(t.a.y), float(t.a.z),
-                                  float(t.b.x), float(t.b.y), float(t.b.z), float(t.c.x), float(t.c.y), float(t.c.z)};
+        values[0] = float(nx), values[1] = float(ny), values[2] = float(nz);
         put(values, sizeof values);
         const uint16_t attributes = 0;
         put(&attributes, 2);
