@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -137,10 +139,22 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     buttons->addStretch();
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
+    // On a screen too small for every choice the choices scroll: a window squeezed by the screen
+    // would squash each box to a fraction of its height.
+    options_ = new QWidget;
+    auto *optionsLayout = new QVBoxLayout(options_);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    optionsLayout->addLayout(form);
+    optionsLayout->addWidget(lblBoardPreview);
+    optionsLayout->addStretch();
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scrOptions"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(options_);
     auto *left = new QVBoxLayout;
-    left->addLayout(form);
-    left->addWidget(lblBoardPreview);
-    left->addStretch();
+    left->addWidget(scroll_);
     left->addWidget(lblProblem);
     left->addLayout(buttons);
     auto *all = new QHBoxLayout(this);
@@ -207,6 +221,7 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     connect(cmdOk, &QPushButton::clicked, this, &frmCutLines::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCutLines::reject);
     Refresh();
+    FitOptions();
 }
 
 CutChoices frmCutLines::choices() const
@@ -238,6 +253,23 @@ QDoubleSpinBox *frmCutLines::Length(double low, double high, double step, const 
     return box;
 }
 
+void frmCutLines::FitOptions()
+{
+    options_->adjustSize();
+    const QSize wanted = options_->sizeHint();
+    // The room a screen leaves for the choices once the title, the message and the buttons are in.
+    const QScreen *screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
+    const int room = area.height() - 160;
+    scroll_->setMinimumWidth(wanted.width() + scroll_->verticalScrollBar()->sizeHint().width());
+    scroll_->setMinimumHeight(std::max(120, std::min(wanted.height(), room)));
+    if (!isVisible()) return;
+    adjustSize();
+    // Grown downwards past the screen's edge, the dialog moves up so that its buttons stay in reach.
+    const int overflow = frameGeometry().bottom() - area.bottom();
+    if (overflow > 0) move(pos().x(), std::max(area.top(), pos().y() - overflow));
+}
+
 QString frmCutLines::RangeProblem() const
 {
     QString problem;
@@ -245,8 +277,12 @@ QString frmCutLines::RangeProblem() const
         const double v = limit.value();
         // A box that is off (the pixel choice, boards not wanted, a preset board) is not used.
         const bool wrong = limit.box->isEnabled() && (v < limit.low || v > limit.high);
-        QPalette palette = limit.box->palette();
-        palette.setColor(QPalette::Text, wrong ? kProblemColour : QApplication::palette().color(QPalette::Text));
+        QPalette palette; // nothing of its own: the box's usual colours, the disabled grey included
+        if (wrong) {
+            palette = limit.box->palette();
+            palette.setColor(QPalette::Active, QPalette::Text, kProblemColour);
+            palette.setColor(QPalette::Inactive, QPalette::Text, kProblemColour);
+        }
         limit.box->setPalette(palette);
         if (wrong && problem.isEmpty())
             problem = QStringLiteral("%1は %2〜%3%4 の範囲で入れてください（%5%4 は範囲の外です）。")
@@ -294,8 +330,11 @@ void frmCutLines::ShowBoards()
     const auto show = [this](const QString &text, const QImage &board) {
         lblBoards->setText(text);
         // No empty frame where no board can be drawn: the reason is said below instead.
-        lblBoardPreview->setVisible(!board.isNull());
         if (!board.isNull()) lblBoardPreview->setPixmap(QPixmap::fromImage(board));
+        if (lblBoardPreview->isHidden() != board.isNull()) {
+            lblBoardPreview->setVisible(!board.isNull());
+            FitOptions();
+        }
         ShowState();
     };
     if (!c.boards) return show(QString(), QImage());

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <functional>
@@ -73,6 +74,8 @@ private:
     // The first box whose value lies outside its range, marked red, with the text saying so.
     QString RangeProblem() const;
     void ShowState();
+    // Gives the choices the height they want, as far as the screen has room.
+    void FitOptions();
     QDoubleSpinBox *Length(double low, double high, double step, const char *objectName, const QString &name);
 
     QString appFolder_;
@@ -80,6 +83,8 @@ private:
     const QImage &master_;
     const PatternRecord &record_;
     kit::Kit kit_;
+    QWidget *options_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
     QString boardProblem_;
     QString folder_;
     std::vector<Limit> limits_;

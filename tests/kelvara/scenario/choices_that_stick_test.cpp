@@ -152,6 +152,32 @@ TEST_F(ChoicesThatStick, AValueOutOfRangeIsRefusedInTheDialogNotCutShort)
     EXPECT_TRUE(checked);
 }
 
+// A window manager keeps a dialog within the screen; one whose boxes need more height than that gets
+// every box squashed.
+TEST_F(ChoicesThatStick, TheCutFileDialogFitsTheScreenWithItsBoxesWhole)
+{
+    ExpandedPattern();
+    bool checked = false;
+    WhenShown<frmCutLines>(conter.get(), [&checked](frmCutLines &d) {
+        const int room = d.screen()->availableGeometry().height();
+        for (bool boards : {false, true}) {
+            d.grpBoards->setChecked(boards);
+            QApplication::processEvents();
+            EXPECT_LE(d.minimumSizeHint().height(), room) << "boards " << boards;
+            EXPECT_LE(d.frameGeometry().height(), room) << "boards " << boards;
+            EXPECT_TRUE(d.screen()->availableGeometry().contains(d.cmdOk->mapToGlobal(d.cmdOk->rect().bottomRight())))
+                << "the buttons stay on the screen, boards " << boards;
+            for (QWidget *box : std::initializer_list<QWidget *>{d.spnMinFeature, d.spnHoles, d.cboBoard, d.spnBoardWidth,
+                                                                 d.spnMargin, d.spnGap})
+                EXPECT_GE(box->height(), box->sizeHint().height()) << box->objectName().toStdString() << " boards " << boards;
+        }
+        checked = true;
+        d.cmdCancel->click();
+    });
+    CutLines();
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(ChoicesThatStick, TheExportFolderStartsWhereAUserFindsItAndIsRemembered)
 {
     ExpandedPattern();
