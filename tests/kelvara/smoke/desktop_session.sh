@@ -3,7 +3,8 @@
 # out as the staging script lays it (relative map folder included). Checks what offscreen tests cannot:
 # a question asked while the search window is kept on top opens above it and takes the keyboard, the
 # search window has a fixed border, its catalogue answers, and closing the settings window from the
-# window manager brings the search window back.
+# window manager brings the search window back, and a sheet handed over by a later start asks before
+# the mosaic on the screen goes.
 set -euo pipefail
 program=$1
 data=$2
