@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace kelvara {
 
@@ -30,19 +29,6 @@ void LeaveTitle(MapMain &main)
     w.raise();
     w.activateWindow();
 }
-
-} // namespace
-
-OutsideFileKind KindOfOutsideFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("kpm")) return OutsideFileKind::PatternMaster;
-    if (suffix == QLatin1String("kpx")) return OutsideFileKind::ExpandedPattern;
-    if (suffix == QLatin1String("mem")) return OutsideFileKind::Sheet;
-    return OutsideFileKind::None;
-}
-
-namespace {
 
 void OpenOutsidePattern(MapMain &main, PatternKind kind, const QString &path)
 {
@@ -64,9 +50,8 @@ void OpenOutsidePattern(MapMain &main, PatternKind kind, const QString &path)
 // code has no neighbours, only itself.
 void CentreOnSheetFile(MapMain &main, const QString &path)
 {
-    static const QRegularExpression kCode(QStringLiteral("^\\d{6}$"));
     const QString code = CodeOfFileName(QFileInfo(path).fileName());
-    const bool named = kCode.match(code).hasMatch();
+    const bool named = IsSixDigits(code);
     main.CentreCode = named ? code : QString();
     main.MarkedCells.clear();
     main.OutsideSheetFolder = QFileInfo(path).absolutePath();
@@ -113,6 +98,15 @@ void OpenOutsideSheet(MapMain &main, const QString &path)
 }
 
 } // namespace
+
+OutsideFileKind KindOfOutsideFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("kpm")) return OutsideFileKind::PatternMaster;
+    if (suffix == QLatin1String("kpx")) return OutsideFileKind::ExpandedPattern;
+    if (suffix == QLatin1String("mem")) return OutsideFileKind::Sheet;
+    return OutsideFileKind::None;
+}
 
 void OpenOutsideFile(MapMain &main, const QString &path)
 {
