@@ -4,8 +4,6 @@
 
 namespace kelvara {
 
-namespace {
-
 bool IsSixDigits(const QString &code)
 {
     if (code.size() != 6) return false;
@@ -14,6 +12,8 @@ bool IsSixDigits(const QString &code)
     }
     return true;
 }
+
+namespace {
 
 int Digits(const QString &code, int from, int count)
 {

@@ -30,6 +30,9 @@ std::array<QString, kCellCount> NeighbourCodes(const QString &centreCode);
 // A sheet's elevation file name: its code followed by ".mem".
 inline QString SheetFileName(const QString &code) { return code + QStringLiteral(".mem"); }
 
+// Whether a code is a sheet's: six digits.
+bool IsSixDigits(const QString &code);
+
 // The code of a file name as a cell's Tag holds it: its first six characters, blanks removed.
 QString CodeOfFileName(const QString &fileName);
 

@@ -6,10 +6,12 @@
 #include "kit/kit_files.h"
 #include "kit/kit_mesh.h"
 #include "pattern/card_outlines.h"
+#include "pattern/pattern_files.h"
 #include "pattern/pattern_shape.h"
 #include "pattern/sheets.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,12 +29,6 @@ namespace kelvara {
 
 namespace {
 
-// Bounds of the values the cut options take.
-constexpr double kMaxFeatureMm = 50;
-constexpr double kMaxLipMm = 20;
-constexpr int kMaxHoles = 20;
-constexpr double kMinHoleMm = 0.5;
-constexpr double kMaxHoleMm = 20;
 using kit::kMaxBoardMm;
 using kit::kMaxGapMm;
 using kit::kMaxMarginMm;
@@ -286,7 +282,19 @@ CutChoices LoadCutChoices(const QString &appFolder)
     c.svg = file.value(QStringLiteral("svg"), true).toBool();
     c.dxf = file.value(QStringLiteral("dxf"), false).toBool();
     if (!c.svg && !c.dxf) c.svg = true;
+    c.folder = file.value(QStringLiteral("folder")).toString();
     return c;
+}
+
+QString CutFilesStartFolder(const CutChoices &choices, const QString &patternFile, const QString &appFolder,
+                            const QString &documents)
+{
+    if (!choices.folder.isEmpty() && QFileInfo(choices.folder).isDir()) return choices.folder;
+    if (!patternFile.isEmpty()) {
+        const QFileInfo own(QFileInfo(patternFile).absolutePath());
+        if (own.isDir() && own != QFileInfo(MapSubFolder(appFolder))) return own.absoluteFilePath();
+    }
+    return documents;
 }
 
 QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
@@ -306,6 +314,7 @@ QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
     file.setValue(QStringLiteral("gap"), c.board.gapMm);
     file.setValue(QStringLiteral("svg"), c.svg);
     file.setValue(QStringLiteral("dxf"), c.dxf);
+    if (!c.folder.isEmpty()) file.setValue(QStringLiteral("folder"), c.folder);
     file.sync();
     return file.status() == QSettings::NoError ? QString() : FileErrorText(CutChoicesPath(appFolder), QStringLiteral("書き込めません"));
 }

@@ -17,6 +17,13 @@
 
 namespace kelvara {
 
+// Bounds of the values the cut options take, in the window and on the command line.
+inline constexpr double kMaxFeatureMm = 50;
+inline constexpr double kMaxLipMm = 20;
+inline constexpr int kMaxHoles = 20;
+inline constexpr double kMinHoleMm = 0.5;
+inline constexpr double kMaxHoleMm = 20;
+
 struct CardCutOptions {
     bool smooth = true;
     kit::KitOptions kit;
@@ -89,10 +96,17 @@ struct CutChoices {
     bool dxf = false;
     bool boards = false;           // pack the pieces onto boards as well
     kit::BoardOptions board{600, 400, 5, 2}; // the board last chosen, kept even while boards is off
+    QString folder; // where the files went last time; empty before the first export
 };
 QString CutChoicesPath(const QString &appFolder);
 CutChoices LoadCutChoices(const QString &appFolder);
 QString SaveCutChoices(const QString &appFolder, const CutChoices &choices);
+
+// Where the folder dialog starts: the folder the files went to last time while it is there, else the
+// folder of the pattern's own file unless that is the program's map sub-folder (hidden in an
+// installed program), else the user's documents.
+QString CutFilesStartFolder(const CutChoices &choices, const QString &patternFile, const QString &appFolder,
+                            const QString &documents);
 
 // The finished kit: from the elevations when there are any, else the pixel outlines smoothed within
 // half a pixel.

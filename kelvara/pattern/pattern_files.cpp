@@ -45,15 +45,32 @@ QString MapSubFolder(const QString &appFolder)
     return appFolder + QStringLiteral("map");
 }
 
-QString PatternRecordPath(const QString &appFolder, const QString &base, PatternKind kind)
+QString PatternRecordPathIn(const QString &folder, const QString &base, PatternKind kind)
 {
     const QString extension = kind == PatternKind::Master ? QStringLiteral(".dat") : QStringLiteral(".cat");
-    return MapSubFolder(appFolder) + QStringLiteral("/") + base + extension;
+    return folder + QStringLiteral("/") + base + extension;
+}
+
+QString CardBitmapPathIn(const QString &folder, const QString &base, int k)
+{
+    return folder + QStringLiteral("/") + base + QString::number(k) + QStringLiteral(".bmp");
+}
+
+QString PatternRecordPath(const QString &appFolder, const QString &base, PatternKind kind)
+{
+    return PatternRecordPathIn(MapSubFolder(appFolder), base, kind);
 }
 
 QString CardBitmapPath(const QString &appFolder, const QString &base, int k)
 {
-    return MapSubFolder(appFolder) + QStringLiteral("/") + base + QString::number(k) + QStringLiteral(".bmp");
+    return CardBitmapPathIn(MapSubFolder(appFolder), base, k);
+}
+
+QString PatternPiecesFolder(const QString &appFolder, const QString &path, PatternKind kind)
+{
+    const QString beside = QFileInfo(path).absolutePath();
+    if (QFileInfo(PatternRecordPathIn(beside, PatternBase(path, kind), kind)).isFile()) return beside;
+    return MapSubFolder(appFolder);
 }
 
 QString TransferRecordPath(const QString &appFolder)
@@ -98,10 +115,16 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
 {
     LoadedPattern loaded;
     const QString base = PatternBase(path, kind);
-    const QString recordPath = PatternRecordPath(appFolder, base, kind);
+    const QString folder = PatternPiecesFolder(appFolder, path, kind);
+    const QString recordPath = PatternRecordPathIn(folder, base, kind);
     const QFileInfo recordInfo(recordPath);
     if (!recordInfo.isFile()) {
-        loaded.error = MissingFileText(QStringLiteral("型紙の記録ファイル"), recordPath);
+        // Named where a user copying a pattern would put it: beside the bitmap.
+        const QString beside = PatternRecordPathIn(QFileInfo(path).absolutePath(), base, kind);
+        QString text = MissingFileText(QStringLiteral("型紙の記録ファイル"), beside);
+        if (QFileInfo(beside) != recordInfo)
+            text += QStringLiteral("\r\n（%1 にもありません）").arg(QDir::toNativeSeparators(recordPath));
+        loaded.error = text;
         return loaded;
     }
     if (recordInfo.size() > kLargestRecord) {
@@ -131,7 +154,7 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
     if (kind == PatternKind::Expanded) {
         // The cards carry the name of the file they were expanded with, as the record does.
         for (int k = 1; k <= CardCount(loaded.record); ++k) {
-            BitmapRead card = ReadBitmap(CardBitmapPath(appFolder, base, k), QStringLiteral("%1枚目の型紙の画像").arg(k));
+            BitmapRead card = ReadBitmap(CardBitmapPathIn(folder, base, k), QStringLiteral("%1枚目の型紙の画像").arg(k));
             if (!card.ok()) {
                 loaded.error = card.error;
                 return loaded;

@@ -25,8 +25,16 @@ QString WithPatternExtension(const QString &path, PatternKind kind);
 QString PatternBase(const QString &path, PatternKind kind);
 
 QString MapSubFolder(const QString &appFolder);
+// Where saving puts a pattern's pieces: the map sub-folder.
 QString PatternRecordPath(const QString &appFolder, const QString &base, PatternKind kind);
 QString CardBitmapPath(const QString &appFolder, const QString &base, int k);
+// The same pieces in a given folder.
+QString PatternRecordPathIn(const QString &folder, const QString &base, PatternKind kind);
+QString CardBitmapPathIn(const QString &folder, const QString &base, int k);
+// The folder the pieces of the pattern at path are read from: beside it when its record lies there
+// (a pattern copied from a stick, a download or a friend keeps its pieces together), else the map
+// sub-folder, where saving puts them.
+QString PatternPiecesFolder(const QString &appFolder, const QString &path, PatternKind kind);
 QString TransferRecordPath(const QString &appFolder);
 
 // The message for a missing map sub-folder, or empty text when it is there.
@@ -51,7 +59,7 @@ struct LoadedPattern {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads the record of the chosen bitmap, the bitmap and, for an expanded pattern, every card bitmap
+// Reads the record of the chosen bitmap (see PatternPiecesFolder), the bitmap and, for an expanded pattern, every card bitmap
 // under the chosen file's base, then copies the record over temp.dat. Everything is read before
 // anything is returned, so a caller can leave its windows alone when any piece is missing or damaged;
 // each message names the file the user chose or the piece of it that is wrong.

@@ -13,10 +13,14 @@
 
 namespace kelvara {
 
+QString RangeElevationsPathIn(const QString &folder, const QString &base, PatternKind kind)
+{
+    return folder + QStringLiteral("/") + base + (kind == PatternKind::Master ? QStringLiteral(".elm") : QStringLiteral(".elx"));
+}
+
 QString RangeElevationsPath(const QString &appFolder, const QString &base, PatternKind kind)
 {
-    return MapSubFolder(appFolder) + QStringLiteral("/") + base +
-           (kind == PatternKind::Master ? QStringLiteral(".elm") : QStringLiteral(".elx"));
+    return RangeElevationsPathIn(MapSubFolder(appFolder), base, kind);
 }
 
 kit::ElevationField RangeElevationField(const std::vector<float> &mosaic, int mosaicWidth, int mosaicHeight,
@@ -86,7 +90,7 @@ QString KeepRangeElevations(const QString &appFolder, const QString &path, Patte
 std::optional<kit::ElevationField> LoadRangeElevations(const QString &appFolder, const QString &path, PatternKind kind,
                                                        QString *error)
 {
-    const QString file = RangeElevationsPath(appFolder, PatternBase(path, kind), kind);
+    const QString file = RangeElevationsPathIn(PatternPiecesFolder(appFolder, path, kind), PatternBase(path, kind), kind);
     if (!QFileInfo::exists(file)) return std::nullopt;
     QFile f(file);
     // The largest field a range can have, with room for the header.

@@ -14,6 +14,7 @@
 namespace kelvara {
 
 QString RangeElevationsPath(const QString &appFolder, const QString &base, PatternKind kind);
+QString RangeElevationsPathIn(const QString &folder, const QString &base, PatternKind kind);
 
 // The elevations under a range of the 600 x 480 mosaic (metres, row by row), one sample per pixel of
 // the range, each standing on the card where the turn and the stretch put its pixel. A sample is
@@ -38,7 +39,7 @@ QString StageRangeElevations(StagedFiles &files, const QString &appFolder, const
 QString KeepRangeElevations(const QString &appFolder, const QString &path, PatternKind kind,
                             const std::optional<kit::ElevationField> &field);
 
-// The elevations kept beside the record of the pattern at path; nothing when there is no such file
+// The elevations kept beside the record of the pattern at path (see PatternPiecesFolder); nothing when there is no such file
 // or it cannot be read (then error, if given, says why; a missing file is no error).
 std::optional<kit::ElevationField> LoadRangeElevations(const QString &appFolder, const QString &path, PatternKind kind,
                                                        QString *error = nullptr);

@@ -116,7 +116,9 @@ std::optional<QImage> StoredEntry(MapMain &main, int e)
 {
     const QString &kpx = main.ExpandedFile;
     const QString path =
-        e == 0 ? kpx : CardBitmapPath(main.AppFolder, PatternBase(kpx, PatternKind::Expanded), e);
+        e == 0 ? kpx
+               : CardBitmapPathIn(PatternPiecesFolder(main.AppFolder, kpx, PatternKind::Expanded),
+                                  PatternBase(kpx, PatternKind::Expanded), e);
     BitmapRead read = ReadBitmap(path, QStringLiteral("型紙の画像"));
     if (!read.ok()) {
         main.dialogs.Message(read.error, MsgButtons::Ok, MsgIcon::Warning);

@@ -17,6 +17,7 @@
 #include "ui/picture_box.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace kelvara {
 
@@ -40,8 +41,14 @@ void mnuCutLines_Click(MapMain &main)
         if (dialog.exec() != QDialog::Accepted) return;
         chosen = dialog.choices();
     }
-    const QString folder = main.dialogs.ChooseFolder(kTitle, MapSubFolder(main.AppFolder));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    const QString folder = main.dialogs.ChooseFolder(
+        kTitle, CutFilesStartFolder(chosen, main.ExpandedFile, main.AppFolder, documents));
     if (folder.isEmpty()) return;
+    // Remembered as a convenience, like the other choices; a failure to keep it stops nothing.
+    chosen.folder = folder;
+    SaveCutChoices(main.AppFolder, chosen);
     CardCutOptions options = chosen.options;
     if (chosen.dxf) options.dxfFolder = folder;
     if (chosen.boards) options.board = chosen.board;

@@ -14,8 +14,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 namespace kelvara {
 
@@ -26,6 +29,9 @@ public:
                 const PatternRecord &record, QWidget *parent = nullptr);
 
     CutChoices choices() const;
+    // Why the files cannot be written with these choices (a value out of its range, a board the
+    // pieces do not fit); empty when they can.
+    QString problem() const;
     // Rebuilds the preview from the controls (a change of a choice does so a moment later).
     void Refresh();
 
@@ -50,20 +56,39 @@ public:
     QSpinBox *spnCard = nullptr;
     QLabel *lblSource = nullptr;
     QLabel *lblPreview = nullptr;
+    QLabel *lblProblem = nullptr; // why nothing can be written yet, beside the button that would write
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdCancel = nullptr;
 
     void accept() override;
 
 private:
+    struct Limit {
+        QAbstractSpinBox *box;
+        QString name;
+        QString unit;
+        double low, high;
+        std::function<double()> value;
+    };
     void ShowCard();
     void ShowBoards();
+    // The first box whose value lies outside its range, marked red, with the text saying so.
+    QString RangeProblem() const;
+    void ShowState();
+    // Gives the choices the height they want, as far as the screen has room.
+    void FitOptions();
+    QDoubleSpinBox *Length(double low, double high, double step, const char *objectName, const QString &name);
 
     QString appFolder_;
     const std::optional<kit::ElevationField> &field_;
     const QImage &master_;
     const PatternRecord &record_;
     kit::Kit kit_;
+    QWidget *options_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    QString boardProblem_;
+    QString folder_;
+    std::vector<Limit> limits_;
     QTimer refresh_;
 };
 

@@ -80,6 +80,7 @@ public:
     SheetCatalog Catalog;
     FolderSettings Settings;
     QString CentreCode; // empty until the first successful search
+    QString OutsideSheetFolder; // of the last sheet opened from outside, where its neighbours are looked for too
     SheetNeighbourhood Neighbourhood;
     QList<int> MarkedCells; // cells marked red, in the order of marking
     int MarkedCount() const { return static_cast<int>(MarkedCells.size()); }

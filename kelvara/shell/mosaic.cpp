@@ -14,6 +14,7 @@
 #include "ui/qt_colour.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kelvara {
 
@@ -98,11 +99,6 @@ void ClearMarks(MapMain &main)
     if (main.rinsetu != nullptr) main.rinsetu->ShowPlainCellColours();
 }
 
-void ResetSearchInterval(MapMain &main)
-{
-    if (main.rinsetu != nullptr) main.rinsetu->ResetIntervalList();
-}
-
 // The folder message with the path of each sheet that could not be read and why.
 QString OpenFailureText(const QStringList &failures)
 {
@@ -166,7 +162,13 @@ void OpenFromSearchWindow(MapMain &main)
 
 MeshLoadResult OpenSheet(MapMain &main, int slot, const QString &name)
 {
-    return OpenSheetPath(main, slot, SheetFilePath(main.Settings, name));
+    QString path = SheetFilePath(main.Settings, name);
+    // The neighbours of a sheet opened from outside may have come with it.
+    if (!main.OutsideSheetFolder.isEmpty() && !QFileInfo::exists(path)) {
+        const QString beside = QDir(main.OutsideSheetFolder).filePath(QString(name).remove(u' '));
+        if (QFileInfo::exists(beside)) path = beside;
+    }
+    return OpenSheetPath(main, slot, path);
 }
 
 MeshLoadResult OpenSheetPath(MapMain &main, int slot, const QString &path)
@@ -344,10 +346,10 @@ void PointReadout(MapMain &main, int x, int y)
 
 namespace {
 // What both ways of emptying the mosaic forget: the sheets drawn, their colours and what showed them.
+// The interval stays as the user (or the thickness calculator) set it: it is a choice, not a drawing.
 void ForgetDrawnSheets(MapMain &main)
 {
     frmConter &w = *main.conter;
-    ResetSearchInterval(main);
     main.Tints.clear();
     main.ColourPickArmed = false;
     main.SheetsDrawn = 0;
@@ -399,13 +401,58 @@ void cmdRinsetu_Click(MapMain &main)
     StartSearch(main);
 }
 
+namespace {
+// The 「はい」 of the wipe question: the mosaic and everything drawn from it go.
+void WipeMosaic(MapMain &main)
+{
+    frmConter &w = *main.conter;
+    main.RangeArmed = false;
+    main.PatternFixed = false;
+    w.Picture1->surface().clear();
+    w.Picture7->hide();
+    w.Picture6->hide();
+    if (w.optWide->isChecked())
+        optKeep_Click(main);
+    else
+        w.optKeep->setChecked(true);
+    w.frmColor->hide();
+    ResetCanvasGeometry(w);
+    ForgetDrawnSheets(main);
+    w.HScCont->setValue(10);
+    main.Scale.ContrastFactor = 1.0f;
+    main.Scale.LevelMin = 4000;
+    main.Scale.LevelMax = 0;
+}
+
+// What both answers that change the canvas leave.
+void CanvasWithoutExtras(MapMain &main)
+{
+    frmConter &w = *main.conter;
+    main.ContoursShown = false;
+    main.ContoursAdded = false;
+    ClearMarks(main);
+    w.Label15->hide();
+    for (ControlLabel *label : w.Label14) label->show();
+    w.Command1->hide();
+    w.Picture9->hide();
+}
+} // namespace
+
+void WipeCanvas(MapMain &main)
+{
+    main.PatternFileLoaded = false;
+    main.conter->PlainCanvas();
+    WipeMosaic(main);
+    CanvasWithoutExtras(main);
+}
+
 void ClearOrKeepCanvas(MapMain &main)
 {
     frmConter &w = *main.conter;
     main.PatternFileLoaded = false;
     const MsgAnswer answer = main.dialogs.Message(
         QStringLiteral("・現在の画面をチャラにするには　「はい」\r\n\n・別の地図を繋げたりするには　「いいえ」"),
-        MsgButtons::YesNoCancel, MsgIcon::None, QStringLiteral("この画面を消しますか？"));
+        MsgButtons::YesNoCancel, MsgIcon::None, kWipeTitle);
 
     if (answer == MsgAnswer::Cancel) {
         if (main.SheetsDrawn > 0) {
@@ -442,31 +489,9 @@ void ClearOrKeepCanvas(MapMain &main)
         }
         canvas.paint(w.Picture5->surface().snapshot(), 0, 0);
     } else {
-        main.RangeArmed = false;
-        main.PatternFixed = false;
-        canvas.clear();
-        w.Picture7->hide();
-        w.Picture6->hide();
-        if (w.optWide->isChecked())
-            optKeep_Click(main);
-        else
-            w.optKeep->setChecked(true);
-        w.frmColor->hide();
-        ResetCanvasGeometry(w);
-        ForgetDrawnSheets(main);
-        w.HScCont->setValue(10);
-        main.Scale.ContrastFactor = 1.0f;
-        main.Scale.LevelMin = 4000;
-        main.Scale.LevelMax = 0;
+        WipeMosaic(main);
     }
-
-    main.ContoursShown = false;
-    main.ContoursAdded = false;
-    ClearMarks(main);
-    w.Label15->hide();
-    for (ControlLabel *label : w.Label14) label->show();
-    w.Command1->hide();
-    w.Picture9->hide();
+    CanvasWithoutExtras(main);
     ShowSearchWindow(main);
 }
 

@@ -11,8 +11,10 @@ namespace kelvara {
 class MapMain;
 
 inline const QString kMapFolderMessage = QStringLiteral("地図データのフォルダー設定を確認されたし。");
+inline const QString kWipeTitle = QStringLiteral("この画面を消しますか？");
 
-// Reads the sheet named by a cell's Tag into cell slot and draws it, then sets the side panel's
+// Reads the sheet named by a cell's Tag (from the map folder, else beside the last sheet opened from
+// outside) into cell slot and draws it, then sets the side panel's
 // lowest level, highest level (text colour left to the caller) and interval read-outs.
 // Cancelled and Failed leave the drawing to the caller.
 MeshLoadResult OpenSheet(MapMain &main, int slot, const QString &name);
@@ -38,6 +40,8 @@ void PointReadout(MapMain &main, int x, int y);
 void StartSearch(MapMain &main);
 void cmdRinsetu_Click(MapMain &main);
 
+// The 「はい」 of the question below, without asking and without showing the search window.
+void WipeCanvas(MapMain &main);
 // Asks whether to wipe the canvas (Yes), keep the mosaic to join more sheets (No) or go back to it (Cancel).
 void ClearOrKeepCanvas(MapMain &main);
 

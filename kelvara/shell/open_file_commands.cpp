@@ -6,6 +6,7 @@
 #include "shell/map_main.h"
 #include "shell/mosaic.h"
 #include "shell/pattern_file_commands.h"
+#include "ui/dialogs.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -29,6 +30,73 @@ void LeaveTitle(MapMain &main)
     w.activateWindow();
 }
 
+void OpenOutsidePattern(MapMain &main, PatternKind kind, const QString &path)
+{
+    LeaveTitle(main);
+    // A pattern that cannot be read leaves the search, if it was open, as it was.
+    if (!LoadPatternPath(main, kind, path)) return;
+    if (main.searchWindow != nullptr) main.searchWindow->hide();
+    // Whatever the window was doing, the pattern gets the menus 型紙ロード gives it from a full bar,
+    // so that 隣接図検索 leads back and 終了 ends.
+    main.EnableMainMenus();
+    main.conter->cmdRinsetu->setEnabled(true);
+    if (kind == PatternKind::Master)
+        PatternMasterLoaded(main);
+    else
+        ExpandedPatternLoaded(main);
+}
+
+// The nine cells around the sheet's own code, wherever the grid was before; a file not named by a
+// code has no neighbours, only itself.
+void CentreOnSheetFile(MapMain &main, const QString &path)
+{
+    const QString code = CodeOfFileName(QFileInfo(path).fileName());
+    const bool named = IsSixDigits(code);
+    main.CentreCode = named ? code : QString();
+    main.MarkedCells.clear();
+    main.OutsideSheetFolder = QFileInfo(path).absolutePath();
+    if (main.rinsetu != nullptr)
+        main.rinsetu->ComputeNeighbours();
+    else
+        main.Neighbourhood = ComputeNeighbours(main.Catalog, main.CentreCode);
+    frmConter &w = *main.conter;
+    for (int i = 0; i < kCellCount; ++i) {
+        if (main.rinsetu == nullptr) {
+            w.Label14[i]->setText(main.Neighbourhood.names[i]);
+            w.Label14[i]->tag = main.Neighbourhood.Tag(i);
+        }
+        if (named) continue;
+        const QString text = i == kCentre ? QFileInfo(path).completeBaseName() : kNoSheetName;
+        w.Label14[i]->setText(text);
+        w.Label14[i]->tag.clear();
+        if (main.rinsetu != nullptr) {
+            main.rinsetu->Label3[i]->setText(text);
+            main.rinsetu->Label3[i]->tag.clear();
+        }
+    }
+}
+
+void OpenOutsideSheet(MapMain &main, const QString &path)
+{
+    // What is on the canvas goes only when the user says so, as 隣接図検索 asks.
+    const bool pattern = main.PatternFixed;
+    if (pattern || main.SheetsDrawn > 0) {
+        const QString what = pattern ? QStringLiteral("型紙「%1」").arg(main.Pattern.name) : QStringLiteral("いまの地図");
+        const QString text = QStringLiteral("%1を消して、%2 を開きますか？").arg(what, QFileInfo(path).fileName());
+        if (main.dialogs.Message(text, MsgButtons::YesNo, MsgIcon::Question, kWipeTitle) != MsgAnswer::Yes) return;
+    }
+    LeaveTitle(main);
+    // A loaded pattern goes as 隣接図検索 lets it go; one fixed here goes with its mosaic.
+    if (main.PatternOnCanvas && main.PatternFixed)
+        StartSearch(main);
+    else if (pattern || main.SheetsDrawn > 0)
+        WipeCanvas(main);
+    CentreOnSheetFile(main, path);
+    if (main.rinsetu != nullptr && main.rinsetu->Combo1->currentIndex() == kNoIntervalEntry)
+        main.rinsetu->Combo1->setCurrentIndex(kOutsideSheetIntervalEntry);
+    OpenSheetOnEmptyMosaic(main, kCentre, path);
+}
+
 } // namespace
 
 OutsideFileKind KindOfOutsideFile(const QString &path)
@@ -46,25 +114,9 @@ void OpenOutsideFile(MapMain &main, const QString &path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     switch (KindOfOutsideFile(path)) {
     case OutsideFileKind::None: return;
-    case OutsideFileKind::PatternMaster:
-        LeaveTitle(main);
-        if (main.searchWindow != nullptr) main.searchWindow->hide();
-        if (LoadPatternPath(main, PatternKind::Master, absolute)) PatternMasterLoaded(main);
-        return;
-    case OutsideFileKind::ExpandedPattern:
-        LeaveTitle(main);
-        if (main.searchWindow != nullptr) main.searchWindow->hide();
-        if (LoadPatternPath(main, PatternKind::Expanded, absolute)) ExpandedPatternLoaded(main);
-        return;
-    case OutsideFileKind::Sheet:
-        LeaveTitle(main);
-        // A pattern on the canvas gives way to an empty mosaic, as 隣接図検索 clears it; a mosaic
-        // takes the sheet as its centre cell.
-        if (main.PatternOnCanvas && main.PatternFixed) StartSearch(main);
-        if (main.rinsetu != nullptr && main.rinsetu->Combo1->currentIndex() == kNoIntervalEntry)
-            main.rinsetu->Combo1->setCurrentIndex(kOutsideSheetIntervalEntry);
-        OpenSheetOnEmptyMosaic(main, 0, absolute);
-        return;
+    case OutsideFileKind::PatternMaster: OpenOutsidePattern(main, PatternKind::Master, absolute); return;
+    case OutsideFileKind::ExpandedPattern: OpenOutsidePattern(main, PatternKind::Expanded, absolute); return;
+    case OutsideFileKind::Sheet: OpenOutsideSheet(main, absolute); return;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace kelvara {
 
@@ -53,7 +54,9 @@ FileHandoverListener::FileHandoverListener(const QString &programFolder, std::fu
                 const QString path = QString::fromUtf8(socket->readLine()).trimmed();
                 socket->write("ok\n");
                 socket->flush();
-                if (!path.isEmpty() && open_) open_(path);
+                // Opened from the event loop, not from inside this socket's signal: a question the
+                // opening asks runs its own loop, in which the finished connection is deleted.
+                if (!path.isEmpty() && open_) QTimer::singleShot(0, this, [this, path] { open_(path); });
             });
         }
     });

@@ -192,7 +192,7 @@ TEST_F(CutLinesWindowTest, BoardsChosenInTheDialogAreTheBatchBoards)
         d.cboBoard->setCurrentIndex(static_cast<int>(std::size(kBoardPresets)));
         EXPECT_TRUE(d.spnBoardWidth->isEnabled());
         d.spnBoardWidth->setValue(100);
-        EXPECT_TRUE(d.lblBoards->text().contains(QStringLiteral("収まる最小の板"))) << d.lblBoards->text().toStdString();
+        EXPECT_TRUE(d.lblProblem->text().contains(QStringLiteral("収まる最小の板"))) << d.lblProblem->text().toStdString();
         d.spnBoardWidth->setValue(300);
         return true;
     });

@@ -384,8 +384,8 @@ TEST_F(MosaicWindowTest, ClearQuestionYesWipesEverything)
     EXPECT_EQ(main.Scale.LevelMax, 0);
     EXPECT_TRUE(conter->optKeep->isChecked());
     EXPECT_FALSE(conter->frmColor->isVisible());
-    EXPECT_EQ(rinsetu->Combo1->currentIndex(), 0);
-    EXPECT_FALSE(rinsetu->Label10->isEnabled());
+    EXPECT_EQ(rinsetu->Combo1->currentIndex(), 2) << "the interval is the user's choice, not part of the canvas";
+    EXPECT_TRUE(rinsetu->Label10->isEnabled());
     EXPECT_FALSE(conter->Label3->isVisible());
     EXPECT_EQ(TextOf(conter->Label14[kCentre]), QColor(Qt::black));
     EXPECT_FALSE(conter->MenuEnabled("mnuBack"));

@@ -75,7 +75,8 @@ TEST_F(OpenFileFromOutside, AnExpandedPatternOpensWithItsCardList)
     EXPECT_TRUE(conter->mnuRittai->isEnabled());
     EXPECT_FALSE(rinsetu->isVisible());
 
-    // A sheet handed over now replaces the pattern with a mosaic of that sheet.
+    // A sheet handed over now replaces the pattern with a mosaic of that sheet, once the user agrees.
+    dialogs.ExpectMessage(QStringLiteral("型紙「富士」を消して"), MsgAnswer::Yes);
     OpenOutsideFile(main, SampleSheetElsewhere());
     EXPECT_FALSE(conter->Picture7->isVisible());
     EXPECT_FALSE(main.PatternOnCanvas);

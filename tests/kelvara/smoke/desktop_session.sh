@@ -3,8 +3,9 @@
 # out as the staging script lays it (relative map folder included). Checks what offscreen tests cannot:
 # the main window shows the program's icon, a question asked while the search window is kept on top
 # opens above it and takes the keyboard, the search window has a fixed border, its catalogue answers
-# to part of a name, the candidate list opens beside it and closes on a double-click, and closing the
-# settings window from the window manager brings the search window back.
+# to part of a name, the candidate list opens beside it and closes on a double-click, closing the
+# settings window from the window manager brings the search window back, and a sheet handed over by a
+# later start asks before the mosaic on the screen goes.
 set -euo pipefail
 program=$1
 data=$2

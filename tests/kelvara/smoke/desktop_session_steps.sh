@@ -120,6 +120,17 @@ xdotool windowactivate --sync "$settings" key alt+F4
 back=$(timeout 10 xdotool search --sync --onlyvisible --name '^隣接図検索$' 2>/dev/null | head -n 1) || true
 [ -n "$back" ] || fail "closing the settings window left the search window hidden"
 
+# Sheets handed over by later starts: the second asks before the first one's mosaic goes, and
+# answering leaves the program running.
+"$app/kelvara" "$app/mem/533805.mem" >/dev/null 2>&1 || fail "the first sheet was not handed over"
+sleep 2
+"$app/kelvara" "$app/mem/523875.mem" >/dev/null 2>&1 || fail "the second sheet was not handed over"
+box=$(wait_for "^この画面を消しますか？$") || true
+[ -n "$box" ] || fail "no question before the drawn sheet went"
+xdotool windowactivate --sync "$box" key Return
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the program ended once the question was answered"
+
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 kill "$wm" 2>/dev/null

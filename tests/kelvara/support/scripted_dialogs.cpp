@@ -85,21 +85,24 @@ QString ScriptedDialogs::Input(const QString &prompt, const QString &title, cons
     return step ? step->value : QString();
 }
 
-QString ScriptedDialogs::OpenFile(const QString &title, const QString &, const QString &)
+QString ScriptedDialogs::OpenFile(const QString &title, const QString &folder, const QString &)
 {
     const Step *step = Next(Kind::OpenFile, title, title, MsgButtons::OkCancel);
+    asked_.back().folder = folder;
     return step ? step->value : QString();
 }
 
-QString ScriptedDialogs::SaveFile(const QString &title, const QString &, const QString &)
+QString ScriptedDialogs::SaveFile(const QString &title, const QString &folder, const QString &)
 {
     const Step *step = Next(Kind::SaveFile, title, title, MsgButtons::OkCancel);
+    asked_.back().folder = folder;
     return step ? step->value : QString();
 }
 
-QString ScriptedDialogs::ChooseFolder(const QString &title, const QString &)
+QString ScriptedDialogs::ChooseFolder(const QString &title, const QString &folder)
 {
     const Step *step = Next(Kind::ChooseFolder, title, title, MsgButtons::OkCancel);
+    asked_.back().folder = folder;
     return step ? step->value : QString();
 }
 

@@ -19,6 +19,7 @@ public:
         QString title;
         MsgButtons buttons = MsgButtons::Ok;
         QRect clearOf; // what a message was to leave in sight
+        QString folder; // where a file or folder dialog started
     };
 
     // Expect a message whose text contains `contains` and answer it.
