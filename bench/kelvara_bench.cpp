@@ -436,6 +436,34 @@ void BM_StackMeshNineSheetKit(benchmark::State &state)
 }
 BENCHMARK(BM_StackMeshNineSheetKit)->Unit(benchmark::kMillisecond);
 
+
+// The whole road of the cut files for the nine-sheet 25 m pattern: the kit traced from the
+// elevations, each card's smooth SVG and DXF, the pieces packed onto 600 x 400 boards with their SVG
+// and DXF, and the stacked model's STL, written into a folder as the batch command writes them.
+void BM_WholeCutRoad(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    const std::vector<MeshGrid> grids = ReadNine();
+    std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
+    for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
+    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
+    const kit::ElevationField field = RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
+    QTemporaryDir dir;
+    CardCutOptions options;
+    options.dxfFolder = dir.filePath(QStringLiteral("dxf"));
+    options.board = {600, 400, 5, 2};
+    options.stlFile = dir.filePath(QStringLiteral("b.stl"));
+    options.thicknessMm = 1;
+    BoardSummary boards;
+    for (auto _ : state) {
+        const QString e = WriteCardCuts(options, field, p.master, p.record, dir.filePath(QStringLiteral("svg")),
+                                        QStringLiteral("b"), nullptr, &boards);
+        if (!e.isEmpty()) state.SkipWithError(e.toStdString().c_str());
+    }
+    state.counters["boards"] = boards.boards;
+}
+BENCHMARK(BM_WholeCutRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -120,18 +120,29 @@ void SplitAtTJunctions(Mesh &mesh)
         grid[{zKey(p.z), static_cast<long long>(std::floor(p.x / kCellMm)), static_cast<long long>(std::floor(p.y / kCellMm))}]
             .push_back(i);
     }
-    // The vertex lying inside edge a-b nearest to a, if any.
+    // The vertex lying inside edge a-b nearest to a, if any. Only the cells the edge passes through
+    // (widened by the weld distance) are looked at: column by column, the rows its stretch spans.
     const auto onEdge = [&](Index a, Index b) -> std::optional<Index> {
         const Vertex3 &p = mesh.points[a], &q = mesh.points[b];
         if (zKey(p.z) != zKey(q.z)) return std::nullopt;
         const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
-        const long long x0 = static_cast<long long>(std::floor((std::min(p.x, q.x) - kWeldMm) / kCellMm));
-        const long long x1 = static_cast<long long>(std::floor((std::max(p.x, q.x) + kWeldMm) / kCellMm));
-        const long long y0 = static_cast<long long>(std::floor((std::min(p.y, q.y) - kWeldMm) / kCellMm));
-        const long long y1 = static_cast<long long>(std::floor((std::max(p.y, q.y) + kWeldMm) / kCellMm));
+        const double xLo = std::min(p.x, q.x), xHi = std::max(p.x, q.x);
+        const long long x0 = static_cast<long long>(std::floor((xLo - kWeldMm) / kCellMm));
+        const long long x1 = static_cast<long long>(std::floor((xHi + kWeldMm) / kCellMm));
+        // The edge's y where its x is x (clamped to the edge).
+        const auto yAt = [&](double x) {
+            if (dx == 0) return p.y;
+            const double t = std::clamp((x - p.x) / dx, 0.0, 1.0);
+            return p.y + t * dy;
+        };
         std::optional<Index> best;
         double bestT = 2;
-        for (long long cx = x0; cx <= x1; ++cx)
+        for (long long cx = x0; cx <= x1; ++cx) {
+            const double from = std::max(xLo, cx * kCellMm - kWeldMm), to = std::min(xHi, (cx + 1) * kCellMm + kWeldMm);
+            double ya = yAt(from), yb = yAt(to);
+            if (dx == 0) ya = std::min(p.y, q.y), yb = std::max(p.y, q.y);
+            const long long y0 = static_cast<long long>(std::floor((std::min(ya, yb) - kWeldMm) / kCellMm));
+            const long long y1 = static_cast<long long>(std::floor((std::max(ya, yb) + kWeldMm) / kCellMm));
             for (long long cy = y0; cy <= y1; ++cy) {
                 const auto cell = grid.find({zKey(p.z), cx, cy});
                 if (cell == grid.end()) continue;
@@ -146,6 +157,7 @@ void SplitAtTJunctions(Mesh &mesh)
                     bestT = t;
                 }
             }
+        }
         return best;
     };
     std::vector<Tri> done, work = std::move(mesh.triangles);

@@ -31,7 +31,7 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
                                     "--last", "--name", "富士", "--svg", svgDir, "--dxf", dxfDir, "--holes", "2", Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const int count = static_cast<int>(run.out.split('\n', Qt::SkipEmptyParts).size()) - 3;
+    const int count = CardsLevelLines(run.out);
     ASSERT_GT(count, 10);
     EXPECT_EQ(QDir(svgDir).entryList({"*.svg"}, QDir::Files).size(), count);
     // All cards in one vector PDF, a page each.

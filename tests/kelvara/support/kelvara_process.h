@@ -2,6 +2,7 @@
 // A program run to its end as a process, the batch commands of kelvara among them.
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,15 @@ inline ProcessRun RunProcess(const QString &program, const QStringList &argument
 inline ProcessRun Kelvara(const QStringList &arguments)
 {
     return RunProcess(QStringLiteral(KELVARA_BINARY), arguments);
+}
+
+// The level lines "k elevation r g b" that `kelvara cards` prints after its captions.
+inline int CardsLevelLines(const QString &out)
+{
+    static const QRegularExpression level(QStringLiteral("^\\d+ -?\\d+ \\d+ \\d+ \\d+$"));
+    int n = 0;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) n += level.match(line).hasMatch();
+    return n;
 }
 
 } // namespace kelvara::test
