@@ -229,6 +229,37 @@ Geom Moved(GeosSession &g, const GEOSGeometry *shape, double dx, double dy)
         const_cast<double *>(by)));
 }
 
+// A shape's rings with their bounds, for point tests without the polygon library.
+struct Rings {
+    Region region;
+    std::vector<Box> bounds; // per piece
+};
+
+Rings RingsOf(GeosSession &g, const GEOSGeometry *shape)
+{
+    Rings r;
+    r.region = g.regionOf(shape);
+    for (const Piece &piece : r.region) {
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const Point &p : piece.outer) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        r.bounds.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return r;
+}
+
+bool Inside(const Rings &r, Point p)
+{
+    for (size_t i = 0; i < r.region.size(); ++i) {
+        const Box &b = r.bounds[i];
+        if (p.x < b.x || p.y < b.y || p.x > b.x + b.w || p.y > b.y + b.h) continue;
+        if (!RingContains(r.region[i].outer, p)) continue;
+        bool inLake = false;
+        for (const Ring &lake : r.region[i].lakes) inLake = inLake || RingContains(lake, p);
+        if (!inLake) return true;
+    }
+    return false;
+}
+
 // Bottom-left fill of the real outlines, largest parts first: each part at the first free position
 // from the top left, in any of its four turns, on the first board with room.
 // Positions are the edges of the boxes already placed and a coarse grid; a position whose box keeps
@@ -246,6 +277,7 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
         std::vector<Box> boxes;
         std::vector<Geom> grown;
         std::vector<GeosSession::Prepared> prepared;
+        std::vector<Rings> rings; // of grown, for the quick point tests
     };
     std::vector<Board> boards;
     std::vector<Placement> placements(parts.size());
@@ -266,23 +298,39 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
         double x0, y0, x1, y1;
         PartBounds(parts[i], x0, y0, x1, y1);
         Geom shapes[4];
-        Point inside[4];
+        // Points inside each turned footprint: one the library gives, and those of a coarse grid.
+        std::vector<Point> inside[4];
         for (int t = 0; t < 4; ++t) {
             shapes[t] = Footprint(g, parts[i], t);
             const Geom point = g.own(GEOSPointOnSurface_r(g.h, shapes[t].get()));
-            GEOSGeomGetX_r(g.h, point.get(), &inside[t].x);
-            GEOSGeomGetY_r(g.h, point.get(), &inside[t].y);
+            Point p;
+            GEOSGeomGetX_r(g.h, point.get(), &p.x);
+            GEOSGeomGetY_r(g.h, point.get(), &p.y);
+            inside[t].push_back(p);
+            const Rings own = RingsOf(g, shapes[t].get());
+            double a0, b0, a1, b1;
+            g.bounds(shapes[t].get(), a0, b0, a1, b1);
+            constexpr int kGrid = 4;
+            for (int u = 0; u < kGrid; ++u)
+                for (int v = 0; v < kGrid; ++v) {
+                    const Point q{a0 + (a1 - a0) * (u + 0.5) / kGrid, b0 + (b1 - b0) * (v + 0.5) / kGrid};
+                    if (Inside(own, q)) inside[t].push_back(q);
+                }
         }
+        std::vector<size_t> near;
         const auto fits = [&](Board &board, const Box &at, int t) {
-            Geom moved;
-            for (size_t p = 0; p < board.boxes.size(); ++p) {
-                const Box &b = board.boxes[p];
-                if (!Overlap({at.x - gap, at.y - gap, at.w + 2 * gap, at.h + 2 * gap}, b)) continue;
-                // Most positions put the part on top of another: one point shows it without moving the outline.
-                if (g.containsPoint(board.prepared[p], {at.x + inside[t].x, at.y + inside[t].y})) return false;
-                if (!moved) moved = Moved(g, shapes[t].get(), at.x, at.y);
+            // Most positions put the part on top of another: a point of it inside a placed outline
+            // shows that without the polygon library; only what no point shows is tested whole.
+            near.clear();
+            for (size_t p = 0; p < board.boxes.size(); ++p)
+                if (Overlap({at.x - gap, at.y - gap, at.w + 2 * gap, at.h + 2 * gap}, board.boxes[p])) near.push_back(p);
+            if (near.empty()) return true;
+            for (const Point &q : inside[t])
+                for (const size_t p : near)
+                    if (Inside(board.rings[p], {at.x + q.x, at.y + q.y})) return false;
+            const Geom moved = Moved(g, shapes[t].get(), at.x, at.y);
+            for (const size_t p : near)
                 if (GEOSPreparedIntersects_r(g.h, board.prepared[p].get(), moved.get()) != 0) return false;
-            }
             return true;
         };
         bool placed = false;
@@ -319,6 +367,7 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
             const Geom wide = g.buffer(Moved(g, shapes[bestTurns].get(), best.x, best.y).get(), grow + kFootprintSlackMm);
             Geom grown = g.own(GEOSSimplify_r(g.h, wide.get(), kFootprintSlackMm * 0.8));
             board.prepared.push_back(g.prepare(grown.get()));
+            board.rings.push_back(RingsOf(g, grown.get()));
             board.grown.push_back(std::move(grown));
             board.boxes.push_back(best);
             placements[i] = {static_cast<int>(b), best.x, best.y, bestTurns};
