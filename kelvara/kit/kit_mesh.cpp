@@ -21,6 +21,9 @@ namespace {
 constexpr double kWeldMm = 1e-4;
 // Cells of the grid that finds vertices lying on long edges.
 constexpr double kCellMm = 1.0;
+// Faces of more points than this are triangulated in tiles about this large.
+constexpr int kTiledPoints = 400;
+constexpr double kTileMm = 20;
 // Alignment holes as polygons: segments per quarter circle.
 constexpr int kHoleQuadrantSegments = 8;
 
@@ -60,7 +63,7 @@ double Area2(const Vertex3 &a, const Vertex3 &b, const Vertex3 &c)
 Vertex3 At(const Point &p, double z) { return {p.x, -p.y, z}; }
 
 // The region's triangles at height z, facing up or down.
-void Face(GeosSession &g, Mesh &mesh, const GEOSGeometry *region, double z, bool up)
+void FaceTriangles(GeosSession &g, Mesh &mesh, const GEOSGeometry *region, double z, bool up)
 {
     if (GEOSisEmpty_r(g.h, region)) return;
     const Geom triangles = g.own(GEOSConstrainedDelaunayTriangulation_r(g.h, region));
@@ -74,6 +77,28 @@ void Face(GeosSession &g, Mesh &mesh, const GEOSGeometry *region, double z, bool
         if ((area > 0) != up) std::swap(v[1], v[2]);
         mesh.add(v[0], v[1], v[2]);
     }
+}
+
+// The same, tile by tile: the triangulation's cost grows faster than its points, and the vertices
+// the tiles add on the region's outline are joined to the walls by SplitAtTJunctions.
+void Face(GeosSession &g, Mesh &mesh, const GEOSGeometry *region, double z, bool up)
+{
+    if (GEOSisEmpty_r(g.h, region)) return;
+    double x0, y0, x1, y1;
+    g.bounds(region, x0, y0, x1, y1);
+    const int across = std::max(1, static_cast<int>(std::ceil((x1 - x0) / kTileMm)));
+    const int down = std::max(1, static_cast<int>(std::ceil((y1 - y0) / kTileMm)));
+    if (across * down == 1 || GEOSGetNumCoordinates_r(g.h, region) < kTiledPoints) {
+        FaceTriangles(g, mesh, region, z, up);
+        return;
+    }
+    for (int i = 0; i < across; ++i)
+        for (int j = 0; j < down; ++j) {
+            const double a0 = x0 + (x1 - x0) * i / across, a1 = i + 1 == across ? x1 : x0 + (x1 - x0) * (i + 1) / across;
+            const double b0 = y0 + (y1 - y0) * j / down, b1 = j + 1 == down ? y1 : y0 + (y1 - y0) * (j + 1) / down;
+            const Geom tile = g.polygons(g.own(GEOSClipByRect_r(g.h, region, a0, b0, a1, b1)));
+            FaceTriangles(g, mesh, tile.get(), z, up);
+        }
 }
 
 // The walls of a region's rings from z0 to z1, facing out of the solid.
