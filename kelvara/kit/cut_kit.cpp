@@ -5,6 +5,7 @@
 #include "kit/hershey.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kelvara::kit {
@@ -291,14 +292,30 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
         const Geom discs = g.collect(GEOS_GEOMETRYCOLLECTION, holeDiscs);
         const Geom clear = g.own(GEOSUnaryUnion_r(g.h, discs.get()));
         const std::vector<Geom> pieces = PiecesBySize(g, levels[k]);
+        // The next card's pieces with their bounds: each piece of this card is overlaid only with
+        // those that can reach it, not with the whole card.
+        std::vector<std::pair<const GEOSGeometry *, std::array<double, 4>>> above;
+        if (k + 1 < n)
+            for (int i = 0, m = GEOSGetNumGeometries_r(g.h, levels[k + 1].get()); i < m; ++i) {
+                const GEOSGeometry *piece = GEOSGetGeometryN_r(g.h, levels[k + 1].get(), i);
+                std::array<double, 4> b;
+                g.bounds(piece, b[0], b[1], b[2], b[3]);
+                above.emplace_back(piece, b);
+            }
         for (size_t j = 0; j < pieces.size(); ++j) {
             card.cut.push_back(g.pieceOf(pieces[j].get()));
             if (!o.labels) continue;
             const Geom free = g.polygons(g.own(GEOSDifference_r(g.h, pieces[j].get(), clear.get())));
             std::vector<Geom> areas;
             if (k + 1 < n) {
-                areas.push_back(g.polygons(g.own(GEOSIntersection_r(g.h, free.get(), levels[k + 1].get()))));
-                areas.push_back(g.polygons(g.own(GEOSDifference_r(g.h, free.get(), levels[k + 1].get()))));
+                double x0, y0, x1, y1;
+                g.bounds(pieces[j].get(), x0, y0, x1, y1);
+                std::vector<Geom> reaching;
+                for (const auto &[piece, b] : above)
+                    if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) reaching.push_back(g.clone(piece));
+                const Geom next = g.collect(GEOS_MULTIPOLYGON, reaching);
+                areas.push_back(g.polygons(g.own(GEOSIntersection_r(g.h, free.get(), next.get()))));
+                areas.push_back(g.polygons(g.own(GEOSDifference_r(g.h, free.get(), next.get()))));
             } else {
                 areas.push_back(g.clone(free.get()));
             }
