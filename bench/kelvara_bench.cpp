@@ -1,6 +1,7 @@
 // Reading, quantising and drawing the nine sample sheets around 533805, the batch render as a process,
 // the expansion of a sheet-frame pattern into its cards (as the batch command and in the main
-// window, each with and without a PDF of the cards), and the batch cards command as a process.
+// window, each with and without a PDF of the cards), the batch cards command as a process, and the
+// cut files' whole road (kit, card files, boards and STL) with its parts.
 
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
@@ -462,7 +463,7 @@ void BM_WholeCutRoad(benchmark::State &state)
     }
     state.counters["boards"] = boards.boards;
 }
-BENCHMARK(BM_WholeCutRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeCutRoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -264,8 +264,9 @@ bool Inside(const Rings &r, Point p)
 // from the top left, in any of its four turns, on the first board with room.
 // Positions are the edges of the boxes already placed and a coarse grid; a position whose box keeps
 // the gap from every placed box needs no outline test.
+// A fill that needs more than maxBoards boards cannot be kept, and stops there (failed).
 std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::vector<size_t> &order, Box room,
-                                  double gap, bool &failed)
+                                  double gap, size_t maxBoards, bool &failed)
 {
     GeosSession g;
     // Placed outlines grown by the gap, a little more so the grown outline's chords stay outside it.
@@ -336,6 +337,10 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
         bool placed = false;
         const double area = std::abs(TwiceSignedArea(parts[i].cut.outer)) / 2;
         for (size_t b = 0; !placed; ++b) {
+            if (b == maxBoards) {
+                failed = true;
+                return placements;
+            }
             if (b == boards.size()) boards.emplace_back().freeArea = room.w * room.h;
             Board &board = boards[b];
             // A full board is not searched again for a part no smaller than one that found no place.
@@ -494,7 +499,8 @@ Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
     // pieces' area does.
     if (static_cast<double>(best.size()) > std::ceil(area / (roomW * roomH) - kFitSlackMm)) {
         bool failed = false;
-        std::vector<Placement> shapes = TrueShapes(parts, order, {o.marginMm, o.marginMm, roomW, roomH}, o.gapMm, failed);
+        std::vector<Placement> shapes =
+            TrueShapes(parts, order, {o.marginMm, o.marginMm, roomW, roomH}, o.gapMm, best.size(), failed);
         if (!failed) consider(std::move(shapes));
     }
     packing.boards = BoardCount(packing.placements);
