@@ -113,15 +113,27 @@ struct BoxSpot {
 // Where a w x h box fits wholly inside the area: level if it can, at the centre of the area's largest
 // inscribed circle or else at the nearest of a grid of spots in the area shrunk by half the box's
 // height; then turned, as a number along a narrow ridge or rim must be.
-std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, double w, double h)
+// An area's largest inscribed circle, found once for every size of box tried in it.
+struct Inscribed {
+    bool found = false;
+    Point centre;
+    double radius = 0;
+};
+
+Inscribed InscribedCircle(GeosSession &g, const Geom &area)
 {
-    if (GEOSisEmpty_r(g.h, area.get())) return std::nullopt;
+    if (GEOSisEmpty_r(g.h, area.get())) return {};
     const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), 0.05));
     const std::vector<Polyline> spoke = g.lines(circle.get());
-    if (spoke.empty() || spoke[0].size() < 2) return std::nullopt;
+    if (spoke.empty() || spoke[0].size() < 2) return {};
     const Point centre = spoke[0][0];
-    const double radius = std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y);
-    if (radius < h / 2) return std::nullopt;
+    return {true, centre, std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y)};
+}
+
+std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, const Inscribed &inscribed, double w, double h)
+{
+    if (!inscribed.found || inscribed.radius < h / 2) return std::nullopt;
+    const Point centre = inscribed.centre;
     const auto fits = g.prepare(area.get());
     const auto fitsAt = [&](Point c, double angle) {
         return GEOSPreparedContains_r(g.h, fits.get(), Box(g, c, w, h, angle).get()) == 1;
@@ -159,10 +171,11 @@ std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<
     const std::string text = std::to_string(k) + "-" + std::to_string(j);
     // Hidden under the next card at any size before anywhere else at a larger one.
     for (const Geom &area : areas) {
+        const Inscribed inscribed = InscribedCircle(g, area);
         for (const double height : kLabelHeightsMm) {
             const StrokeText strokes = HersheyText(text, height);
             const std::optional<BoxSpot> at =
-                BoxPlace(g, area, strokes.width + 2 * kLabelPadMm, height + 2 * kLabelPadMm);
+                BoxPlace(g, area, inscribed, strokes.width + 2 * kLabelPadMm, height + 2 * kLabelPadMm);
             if (!at) continue;
             Label label;
             label.piece = j;
