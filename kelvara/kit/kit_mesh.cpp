@@ -62,20 +62,102 @@ double Area2(const Vertex3 &a, const Vertex3 &b, const Vertex3 &c)
 // Card millimetres (y down) to the model's (y up).
 Vertex3 At(const Point &p, double z) { return {p.x, -p.y, z}; }
 
+void AddTriangle(Mesh &mesh, const Point &a, const Point &b, const Point &c, double z, bool up)
+{
+    std::array<Index, 3> v;
+    const Point *corners[3] = {&a, &b, &c};
+    for (int k = 0; k < 3; ++k) v[k] = mesh.vertex(At(*corners[k], z).x, At(*corners[k], z).y, z);
+    const double area = Area2(mesh.points[v[0]], mesh.points[v[1]], mesh.points[v[2]]);
+    if ((area > 0) != up) std::swap(v[1], v[2]);
+    mesh.add(v[0], v[1], v[2]);
+}
+
+double Cross(const Point &a, const Point &b, const Point &c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+// Ear clipping of a ring without lakes: triangles of its own corners, as the triangulation of the
+// library gives without its Delaunay pass, which the model does not need. A corner on the straight
+// line between its neighbours is passed over (SplitAtTJunctions joins the edge to it). False when
+// the triangles do not make up the ring's area, or no ear is found: the library triangulates it then.
+bool EarClip(const Ring &ring, std::vector<std::array<Point, 3>> &out)
+{
+    const int n = static_cast<int>(ring.size());
+    if (n < 3) return false;
+    const double twice = TwiceSignedArea(ring);
+    if (twice == 0) return false;
+    const double s = twice > 0 ? 1 : -1;
+    std::vector<int> prev(n), next(n);
+    for (int i = 0; i < n; ++i) prev[i] = (i + n - 1) % n, next[i] = (i + 1) % n;
+    const auto isEar = [&](int b) {
+        const int a = prev[b], c = next[b];
+        const Point &pa = ring[a], &pb = ring[b], &pc = ring[c];
+        if (s * Cross(pa, pb, pc) <= 0) return false;
+        for (int v = next[c]; v != a; v = next[v]) {
+            const Point &p = ring[v];
+            if ((p.x == pa.x && p.y == pa.y) || (p.x == pb.x && p.y == pb.y) || (p.x == pc.x && p.y == pc.y)) continue;
+            if (s * Cross(pa, pb, p) >= 0 && s * Cross(pb, pc, p) >= 0 && s * Cross(pc, pa, p) >= 0) return false;
+        }
+        return true;
+    };
+    const size_t first = out.size();
+    double clipped = 0;
+    int count = n, at = 0, stall = 0;
+    while (count > 3) {
+        const int a = prev[at], c = next[at];
+        const double turn = s * Cross(ring[a], ring[at], ring[c]);
+        const bool straight = turn == 0 && (ring[at].x - ring[a].x) * (ring[c].x - ring[at].x) +
+                                                   (ring[at].y - ring[a].y) * (ring[c].y - ring[at].y) > 0;
+        if (straight || isEar(at)) {
+            if (!straight) {
+                out.push_back({ring[a], ring[at], ring[c]});
+                clipped += turn;
+            }
+            next[a] = c;
+            prev[c] = a;
+            --count;
+            at = c;
+            stall = 0;
+        } else {
+            at = next[at];
+            if (++stall > count) {
+                out.resize(first);
+                return false;
+            }
+        }
+    }
+    const double last = s * Cross(ring[prev[at]], ring[at], ring[next[at]]);
+    if (last < 0) {
+        out.resize(first);
+        return false;
+    }
+    if (last > 0) out.push_back({ring[prev[at]], ring[at], ring[next[at]]});
+    clipped += last;
+    if (std::abs(clipped - std::abs(twice)) > 1e-9 * std::abs(twice) + 1e-12) {
+        out.resize(first);
+        return false;
+    }
+    return true;
+}
+
 // The region's triangles at height z, facing up or down.
 void FaceTriangles(GeosSession &g, Mesh &mesh, const GEOSGeometry *region, double z, bool up)
 {
     if (GEOSisEmpty_r(g.h, region)) return;
-    const Geom triangles = g.own(GEOSConstrainedDelaunayTriangulation_r(g.h, region));
+    std::vector<Geom> rest;
+    std::vector<std::array<Point, 3>> ears;
+    for (int i = 0, n = GEOSGetNumGeometries_r(g.h, region); i < n; ++i) {
+        const GEOSGeometry *polygon = GEOSGetGeometryN_r(g.h, region, i);
+        if (GEOSGeomTypeId_r(g.h, polygon) == GEOS_POLYGON && GEOSGetNumInteriorRings_r(g.h, polygon) == 0 &&
+            EarClip(g.pieceOf(polygon).outer, ears))
+            continue;
+        rest.push_back(g.clone(polygon));
+    }
+    for (const auto &[a, b, c] : ears) AddTriangle(mesh, a, b, c, z, up);
+    if (rest.empty()) return;
+    const Geom others = g.collect(GEOS_MULTIPOLYGON, rest);
+    const Geom triangles = g.own(GEOSConstrainedDelaunayTriangulation_r(g.h, others.get()));
     for (int i = 0, n = GEOSGetNumGeometries_r(g.h, triangles.get()); i < n; ++i) {
-        const GEOSGeometry *t = GEOSGetGeometryN_r(g.h, triangles.get(), i);
-        const Piece piece = g.pieceOf(t);
-        if (piece.outer.size() != 3) continue;
-        std::array<Index, 3> v;
-        for (int k = 0; k < 3; ++k) v[k] = mesh.vertex(At(piece.outer[k], z).x, At(piece.outer[k], z).y, z);
-        const double area = Area2(mesh.points[v[0]], mesh.points[v[1]], mesh.points[v[2]]);
-        if ((area > 0) != up) std::swap(v[1], v[2]);
-        mesh.add(v[0], v[1], v[2]);
+        const Piece piece = g.pieceOf(GEOSGetGeometryN_r(g.h, triangles.get(), i));
+        if (piece.outer.size() == 3) AddTriangle(mesh, piece.outer[0], piece.outer[1], piece.outer[2], z, up);
     }
 }
 
