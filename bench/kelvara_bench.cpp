@@ -1,6 +1,7 @@
 // Reading, quantising and drawing the nine sample sheets around 533805, the batch render as a process,
 // the expansion of a sheet-frame pattern into its cards (as the batch command and in the main
-// window, each with and without a PDF of the cards), and the batch cards command as a process.
+// window, each with and without a PDF of the cards), the batch cards command as a process, and the
+// cut files' whole road (kit, card files, boards and STL) with its parts.
 
 #include "canvas/mesh_reader.h"
 #include "canvas/sheet_painter.h"
@@ -435,6 +436,34 @@ void BM_StackMeshNineSheetKit(benchmark::State &state)
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 BENCHMARK(BM_StackMeshNineSheetKit)->Unit(benchmark::kMillisecond);
+
+
+// The whole road of the cut files for the nine-sheet 25 m pattern: the kit traced from the
+// elevations, each card's smooth SVG and DXF, the pieces packed onto 600 x 400 boards with their SVG
+// and DXF, and the stacked model's STL, written into a folder as the batch command writes them.
+void BM_WholeCutRoad(benchmark::State &state)
+{
+    const FixedPattern p = FixNine();
+    const std::vector<MeshGrid> grids = ReadNine();
+    std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
+    for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
+    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
+    const kit::ElevationField field = RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
+    QTemporaryDir dir;
+    CardCutOptions options;
+    options.dxfFolder = dir.filePath(QStringLiteral("dxf"));
+    options.board = {600, 400, 5, 2};
+    options.stlFile = dir.filePath(QStringLiteral("b.stl"));
+    options.thicknessMm = 1;
+    BoardSummary boards;
+    for (auto _ : state) {
+        const QString e = WriteCardCuts(options, field, p.master, p.record, dir.filePath(QStringLiteral("svg")),
+                                        QStringLiteral("b"), nullptr, &boards);
+        if (!e.isEmpty()) state.SkipWithError(e.toStdString().c_str());
+    }
+    state.counters["boards"] = boards.boards;
+}
+BENCHMARK(BM_WholeCutRoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

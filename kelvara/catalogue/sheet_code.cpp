@@ -33,6 +33,13 @@ QString CodeText(int code)
 
 } // namespace
 
+std::optional<double> SheetSouthLatitude(const QString &code)
+{
+    const QString c = code.trimmed();
+    if (!IsSixDigits(c) || Digits(c, 4, 1) > 7) return std::nullopt;
+    return Digits(c, 0, 2) / 1.5 + Digits(c, 4, 1) * 5.0 / 60;
+}
+
 std::array<QString, kCellCount> NeighbourCodes(const QString &centreCode)
 {
     const QString centre = centreCode.trimmed();

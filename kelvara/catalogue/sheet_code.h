@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace kelvara {
 
@@ -32,6 +33,9 @@ inline QString SheetFileName(const QString &code) { return code + QStringLiteral
 
 // Whether a code is a sheet's: six digits.
 bool IsSixDigits(const QString &code);
+// The latitude of the sheet's southern edge in degrees: the first two digits over 1.5, and 5′ a row.
+// Nothing when the code (blanks removed) is not six digits or its row is not 0-7.
+std::optional<double> SheetSouthLatitude(const QString &code);
 
 // The code of a file name as a cell's Tag holds it: its first six characters, blanks removed.
 QString CodeOfFileName(const QString &fileName);

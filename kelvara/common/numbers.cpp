@@ -146,4 +146,15 @@ QString ReadoutNumber(int32_t value)
     return (value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value) + QStringLiteral("m");
 }
 
+QString GroupedNumber(int64_t value)
+{
+    const std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
+    std::string out = value < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return QString::fromStdString(out);
+}
+
 } // namespace kelvara

@@ -40,4 +40,7 @@ QString PrintNumber(double value);
 // A number in a read-out label: one leading blank when not negative, then "m".
 QString ReadoutNumber(int32_t value);
 
+// A whole number with its thousands set apart by commas, whatever the locale ("51,100", "-1,234").
+QString GroupedNumber(int64_t value);
+
 } // namespace kelvara

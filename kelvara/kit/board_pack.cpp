@@ -216,6 +216,25 @@ Geom Footprint(GeosSession &g, const KitPart &part, int turns)
     return g.own(GEOSSimplify_r(g.h, grown.get(), kFootprintSlackMm * 0.8));
 }
 
+// A shape drawn in a w x h box turned as Turned turns the box.
+Geom TurnedShape(GeosSession &g, const GEOSGeometry *shape, double w, double h, int turns)
+{
+    struct Turn {
+        double w, h;
+        int turns;
+    } turn{w, h, turns};
+    return g.own(GEOSGeom_transformXY_r(
+        g.h, shape,
+        [](double *x, double *y, void *d) {
+            const Turn &t = *static_cast<const Turn *>(d);
+            const Point p = Turned({*x, *y}, 0, 0, t.w, t.h, Placement{0, 0, 0, t.turns});
+            *x = p.x;
+            *y = p.y;
+            return 1;
+        },
+        &turn));
+}
+
 Geom Moved(GeosSession &g, const GEOSGeometry *shape, double dx, double dy)
 {
     const double by[2] = {dx, dy};
@@ -229,12 +248,112 @@ Geom Moved(GeosSession &g, const GEOSGeometry *shape, double dx, double dy)
         const_cast<double *>(by)));
 }
 
+// A shape's rings with their bounds, for point tests without the polygon library, and a grid over
+// the bounds that answers at once wherever no ring passes through the cell.
+struct Rings {
+    Region region;
+    std::vector<Box> bounds; // per piece
+    Box all;
+    double cell = 1;
+    int columns = 0, rows = 0;
+    std::vector<uint8_t> cells; // kOut, kIn, or kRing: tested against the rings
+};
+constexpr uint8_t kOut = 0, kIn = 1, kRing = 2;
+// Cells a side of the grid, at most.
+constexpr int kGridCells = 64;
+
+bool InsideRings(const Rings &r, Point p);
+
+Rings RingsOf(GeosSession &g, const GEOSGeometry *shape)
+{
+    Rings r;
+    r.region = g.regionOf(shape);
+    double ax0 = INFINITY, ay0 = INFINITY, ax1 = -INFINITY, ay1 = -INFINITY;
+    for (const Piece &piece : r.region) {
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const Point &p : piece.outer) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        r.bounds.push_back({x0, y0, x1 - x0, y1 - y0});
+        ax0 = std::min(ax0, x0), ay0 = std::min(ay0, y0), ax1 = std::max(ax1, x1), ay1 = std::max(ay1, y1);
+    }
+    if (r.region.empty()) return r;
+    r.all = {ax0, ay0, ax1 - ax0, ay1 - ay0};
+    r.cell = std::max({r.all.w / kGridCells, r.all.h / kGridCells, 1e-3});
+    r.columns = static_cast<int>(r.all.w / r.cell) + 1;
+    r.rows = static_cast<int>(r.all.h / r.cell) + 1;
+    r.cells.assign(static_cast<size_t>(r.columns) * r.rows, kOut);
+    // Every cell a ring's segment may touch is tested point by point; the others are wholly in or out.
+    const auto column = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - ax0) / r.cell)), 0, r.columns - 1); };
+    const auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - ay0) / r.cell)), 0, r.rows - 1); };
+    constexpr double kEdge = 1e-6;
+    const auto mark = [&](const Ring &ring) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const Point a = ring[i], b = ring[(i + 1) % ring.size()];
+            for (int c = column(std::min(a.x, b.x) - kEdge), c1 = column(std::max(a.x, b.x) + kEdge); c <= c1; ++c)
+                for (int w = row(std::min(a.y, b.y) - kEdge), w1 = row(std::max(a.y, b.y) + kEdge); w <= w1; ++w)
+                    r.cells[static_cast<size_t>(w) * r.columns + c] = kRing;
+        }
+    };
+    for (const Piece &piece : r.region) {
+        mark(piece.outer);
+        for (const Ring &lake : piece.lakes) mark(lake);
+    }
+    // Row by row, even-odd along the line through the cells' centres: the pieces never overlap and
+    // their lakes lie inside them.
+    std::vector<double> crossings;
+    for (int w = 0; w < r.rows; ++w) {
+        const double y = ay0 + (w + 0.5) * r.cell;
+        crossings.clear();
+        const auto cross = [&](const Ring &ring) {
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const Point a = ring[i], b = ring[(i + 1) % ring.size()];
+                if ((a.y > y) != (b.y > y)) crossings.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+            }
+        };
+        for (const Piece &piece : r.region) {
+            cross(piece.outer);
+            for (const Ring &lake : piece.lakes) cross(lake);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        size_t left = 0;
+        for (int c = 0; c < r.columns; ++c) {
+            const double x = ax0 + (c + 0.5) * r.cell;
+            while (left < crossings.size() && crossings[left] < x) ++left;
+            uint8_t &state = r.cells[static_cast<size_t>(w) * r.columns + c];
+            if (state != kRing) state = left % 2 ? kIn : kOut;
+        }
+    }
+    return r;
+}
+
+bool Inside(const Rings &r, Point p)
+{
+    if (r.cells.empty() || p.x < r.all.x || p.y < r.all.y || p.x > r.all.x + r.all.w || p.y > r.all.y + r.all.h) return false;
+    const int c = std::min(static_cast<int>((p.x - r.all.x) / r.cell), r.columns - 1);
+    const int w = std::min(static_cast<int>((p.y - r.all.y) / r.cell), r.rows - 1);
+    const uint8_t state = r.cells[static_cast<size_t>(w) * r.columns + c];
+    return state == kRing ? InsideRings(r, p) : state == kIn;
+}
+
+bool InsideRings(const Rings &r, Point p)
+{
+    for (size_t i = 0; i < r.region.size(); ++i) {
+        const Box &b = r.bounds[i];
+        if (p.x < b.x || p.y < b.y || p.x > b.x + b.w || p.y > b.y + b.h) continue;
+        if (!RingContains(r.region[i].outer, p)) continue;
+        bool inLake = false;
+        for (const Ring &lake : r.region[i].lakes) inLake = inLake || RingContains(lake, p);
+        if (!inLake) return true;
+    }
+    return false;
+}
+
 // Bottom-left fill of the real outlines, largest parts first: each part at the first free position
 // from the top left, in any of its four turns, on the first board with room.
 // Positions are the edges of the boxes already placed and a coarse grid; a position whose box keeps
 // the gap from every placed box needs no outline test.
+// A fill that needs more than maxBoards boards cannot be kept, and stops there (failed).
 std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::vector<size_t> &order, Box room,
-                                  double gap, bool &failed)
+                                  double gap, size_t maxBoards, bool &failed)
 {
     GeosSession g;
     // Placed outlines grown by the gap, a little more so the grown outline's chords stay outside it.
@@ -246,6 +365,7 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
         std::vector<Box> boxes;
         std::vector<Geom> grown;
         std::vector<GeosSession::Prepared> prepared;
+        std::vector<Rings> rings; // of grown, for the quick point tests
     };
     std::vector<Board> boards;
     std::vector<Placement> placements(parts.size());
@@ -266,28 +386,49 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
         double x0, y0, x1, y1;
         PartBounds(parts[i], x0, y0, x1, y1);
         Geom shapes[4];
-        Point inside[4];
+        // Points inside each turned footprint: one the library gives, and those of a coarse grid.
+        std::vector<Point> inside[4];
         for (int t = 0; t < 4; ++t) {
-            shapes[t] = Footprint(g, parts[i], t);
+            // Grown once, then turned: the same footprint as growing the turned piece.
+            shapes[t] = t == 0 ? Footprint(g, parts[i], 0) : TurnedShape(g, shapes[0].get(), x1 - x0, y1 - y0, t);
             const Geom point = g.own(GEOSPointOnSurface_r(g.h, shapes[t].get()));
-            GEOSGeomGetX_r(g.h, point.get(), &inside[t].x);
-            GEOSGeomGetY_r(g.h, point.get(), &inside[t].y);
+            Point p;
+            GEOSGeomGetX_r(g.h, point.get(), &p.x);
+            GEOSGeomGetY_r(g.h, point.get(), &p.y);
+            inside[t].push_back(p);
+            const Rings own = RingsOf(g, shapes[t].get());
+            double a0, b0, a1, b1;
+            g.bounds(shapes[t].get(), a0, b0, a1, b1);
+            constexpr int kGrid = 4;
+            for (int u = 0; u < kGrid; ++u)
+                for (int v = 0; v < kGrid; ++v) {
+                    const Point q{a0 + (a1 - a0) * (u + 0.5) / kGrid, b0 + (b1 - b0) * (v + 0.5) / kGrid};
+                    if (Inside(own, q)) inside[t].push_back(q);
+                }
         }
+        std::vector<size_t> near;
         const auto fits = [&](Board &board, const Box &at, int t) {
-            Geom moved;
-            for (size_t p = 0; p < board.boxes.size(); ++p) {
-                const Box &b = board.boxes[p];
-                if (!Overlap({at.x - gap, at.y - gap, at.w + 2 * gap, at.h + 2 * gap}, b)) continue;
-                // Most positions put the part on top of another: one point shows it without moving the outline.
-                if (g.containsPoint(board.prepared[p], {at.x + inside[t].x, at.y + inside[t].y})) return false;
-                if (!moved) moved = Moved(g, shapes[t].get(), at.x, at.y);
+            // Most positions put the part on top of another: a point of it inside a placed outline
+            // shows that without the polygon library; only what no point shows is tested whole.
+            near.clear();
+            for (size_t p = 0; p < board.boxes.size(); ++p)
+                if (Overlap({at.x - gap, at.y - gap, at.w + 2 * gap, at.h + 2 * gap}, board.boxes[p])) near.push_back(p);
+            if (near.empty()) return true;
+            for (const Point &q : inside[t])
+                for (const size_t p : near)
+                    if (Inside(board.rings[p], {at.x + q.x, at.y + q.y})) return false;
+            const Geom moved = Moved(g, shapes[t].get(), at.x, at.y);
+            for (const size_t p : near)
                 if (GEOSPreparedIntersects_r(g.h, board.prepared[p].get(), moved.get()) != 0) return false;
-            }
             return true;
         };
         bool placed = false;
         const double area = std::abs(TwiceSignedArea(parts[i].cut.outer)) / 2;
         for (size_t b = 0; !placed; ++b) {
+            if (b == maxBoards) {
+                failed = true;
+                return placements;
+            }
             if (b == boards.size()) boards.emplace_back().freeArea = room.w * room.h;
             Board &board = boards[b];
             // A full board is not searched again for a part no smaller than one that found no place.
@@ -319,6 +460,7 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
             const Geom wide = g.buffer(Moved(g, shapes[bestTurns].get(), best.x, best.y).get(), grow + kFootprintSlackMm);
             Geom grown = g.own(GEOSSimplify_r(g.h, wide.get(), kFootprintSlackMm * 0.8));
             board.prepared.push_back(g.prepare(grown.get()));
+            board.rings.push_back(RingsOf(g, grown.get()));
             board.grown.push_back(std::move(grown));
             board.boxes.push_back(best);
             placements[i] = {static_cast<int>(b), best.x, best.y, bestTurns};
@@ -451,7 +593,8 @@ Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
     // pieces' area does.
     if (static_cast<double>(best.size()) > std::ceil(area / (roomW * roomH) - kFitSlackMm)) {
         bool failed = false;
-        std::vector<Placement> shapes = TrueShapes(parts, order, {o.marginMm, o.marginMm, roomW, roomH}, o.gapMm, failed);
+        std::vector<Placement> shapes =
+            TrueShapes(parts, order, {o.marginMm, o.marginMm, roomW, roomH}, o.gapMm, best.size(), failed);
         if (!failed) consider(std::move(shapes));
     }
     packing.boards = BoardCount(packing.placements);

@@ -49,14 +49,18 @@ std::vector<Ring> TraceLevel(const ElevationField &field, double level)
         return field.toCard.apply(u, v);
     };
 
+    // Each sample is a corner of four cells: which are inside is worked out once.
+    std::vector<uint8_t> isIn(static_cast<size_t>(gw) * gh);
+    for (int gj = 0; gj < gh; ++gj)
+        for (int gi = 0; gi < gw; ++gi) isIn[static_cast<size_t>(gj) * gw + gi] = inside(gi, gj);
     std::vector<int> next(static_cast<size_t>(2) * gw * gh, -1);
     std::vector<int> starts;
     for (int gj = 0; gj + 1 < gh; ++gj) {
+        const uint8_t *upper = &isIn[static_cast<size_t>(gj) * gw], *lower = upper + gw;
         for (int gi = 0; gi + 1 < gw; ++gi) {
             // Corners clockwise on screen: upper left, upper right, lower right, lower left; the
             // cell's sides between them: top, right, bottom, left.
-            const std::array<bool, 4> in{inside(gi, gj), inside(gi + 1, gj), inside(gi + 1, gj + 1),
-                                         inside(gi, gj + 1)};
+            const std::array<bool, 4> in{upper[gi] != 0, upper[gi + 1] != 0, lower[gi + 1] != 0, lower[gi] != 0};
             const int mask = in[0] | in[1] << 1 | in[2] << 2 | in[3] << 3;
             if (mask == 0 || mask == 15) continue;
             const std::array<int, 4> side{edgeId(gi, gj, false), edgeId(gi + 1, gj, true), edgeId(gi, gj + 1, false),

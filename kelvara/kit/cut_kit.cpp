@@ -5,6 +5,7 @@
 #include "kit/hershey.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kelvara::kit {
@@ -203,15 +204,27 @@ struct BoxSpot {
 // Where a w x h box fits wholly inside the area: level if it can, at the centre of the area's largest
 // inscribed circle or else at the nearest of a grid of spots in the area shrunk by half the box's
 // height; then turned, as a number along a narrow ridge or rim must be.
-std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, double w, double h)
+// An area's largest inscribed circle, found once for every size of box tried in it.
+struct Inscribed {
+    bool found = false;
+    Point centre;
+    double radius = 0;
+};
+
+Inscribed InscribedCircle(GeosSession &g, const Geom &area)
 {
-    if (GEOSisEmpty_r(g.h, area.get())) return std::nullopt;
+    if (GEOSisEmpty_r(g.h, area.get())) return {};
     const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), 0.05));
     const std::vector<Polyline> spoke = g.lines(circle.get());
-    if (spoke.empty() || spoke[0].size() < 2) return std::nullopt;
+    if (spoke.empty() || spoke[0].size() < 2) return {};
     const Point centre = spoke[0][0];
-    const double radius = std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y);
-    if (radius < h / 2) return std::nullopt;
+    return {true, centre, std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y)};
+}
+
+std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, const Inscribed &inscribed, double w, double h)
+{
+    if (!inscribed.found || inscribed.radius < h / 2) return std::nullopt;
+    const Point centre = inscribed.centre;
     const auto fits = g.prepare(area.get());
     const auto fitsAt = [&](Point c, double angle) {
         return GEOSPreparedContains_r(g.h, fits.get(), Box(g, c, w, h, angle).get()) == 1;
@@ -268,11 +281,12 @@ std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<
     for (size_t a = 0; a < areas.size(); ++a) {
         const Geom &area = areas[a];
         const bool inSight = !hidden || a > 0;
+        const Inscribed inscribed = InscribedCircle(g, area);
         for (const double height : kLabelHeightsMm) {
             if (inSight && height != kLabelHeightsMm[std::size(kLabelHeightsMm) - 1]) continue;
             const StrokeText strokes = HersheyText(text, height);
             const std::optional<BoxSpot> at =
-                BoxPlace(g, area, strokes.width + 2 * kLabelPadMm, height + 2 * kLabelPadMm);
+                BoxPlace(g, area, inscribed, strokes.width + 2 * kLabelPadMm, height + 2 * kLabelPadMm);
             if (!at) continue;
             Label label;
             label.piece = j;
@@ -439,14 +453,30 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
             card.scorePieces.push_back(PieceHolding(g, pieces, material, p));
         }
         for (Hole &hole : card.holes) hole.piece = PieceHolding(g, pieces, material, hole.centre);
+        // The next card's pieces with their bounds: each piece of this card is overlaid only with
+        // those that can reach it, not with the whole card.
+        std::vector<std::pair<const GEOSGeometry *, std::array<double, 4>>> above;
+        if (k + 1 < n)
+            for (int i = 0, m = GEOSGetNumGeometries_r(g.h, levels[k + 1].get()); i < m; ++i) {
+                const GEOSGeometry *piece = GEOSGetGeometryN_r(g.h, levels[k + 1].get(), i);
+                std::array<double, 4> b;
+                g.bounds(piece, b[0], b[1], b[2], b[3]);
+                above.emplace_back(piece, b);
+            }
         for (size_t j = 0; j < pieces.size(); ++j) {
             card.cut.push_back(g.pieceOf(pieces[j].get()));
             if (!o.labels) continue;
             const Geom free = g.polygons(g.own(GEOSDifference_r(g.h, pieces[j].get(), clear.get())));
             std::vector<Geom> areas;
             if (k + 1 < n) {
-                areas.push_back(g.polygons(g.own(GEOSIntersection_r(g.h, free.get(), levels[k + 1].get()))));
-                areas.push_back(g.polygons(g.own(GEOSDifference_r(g.h, free.get(), levels[k + 1].get()))));
+                double x0, y0, x1, y1;
+                g.bounds(pieces[j].get(), x0, y0, x1, y1);
+                std::vector<Geom> reaching;
+                for (const auto &[piece, b] : above)
+                    if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) reaching.push_back(g.clone(piece));
+                const Geom next = g.collect(GEOS_MULTIPOLYGON, reaching);
+                areas.push_back(g.polygons(g.own(GEOSIntersection_r(g.h, free.get(), next.get()))));
+                areas.push_back(g.polygons(g.own(GEOSDifference_r(g.h, free.get(), next.get()))));
             }
             // Nothing hides the top card's numbers; and a piece with room only across the next
             // card's edge has its number there.

@@ -4,6 +4,8 @@
 #include "common/message_language.h"
 #include "common/text_file.h"
 #include "canvas/batch_render.h"
+#include "catalogue/sheet_code.h"
+#include "common/numbers.h"
 #include "pattern/card_cuts.h"
 #include "pattern/level_list.h"
 #include "pattern/pattern_files.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QSaveFile>
+#include <cmath>
 #include <memory>
 
 namespace kelvara {
@@ -239,22 +242,29 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
         if (QString problem = TypedFrameSizeProblem(o.mode, o.typedSize, typed); !problem.isEmpty()) return fail(problem);
     }
     const FrameSize frame = o.last ? FrameSize{kCellWidth, kCellHeight} : RangeFrameSize(o.mode, typed);
+    QRect rect(CellOrigin(o.mosaic.sheets.back().slot), QSize(kCellWidth, kCellHeight));
+    if (!o.last) rect = DroppedRange(frame, o.x, o.y);
+    // Millimetres are worked out at the true scale where a sheet's code says where the range lies.
+    std::optional<double> latitude;
+    for (auto s = o.mosaic.sheets.rbegin(); s != o.mosaic.sheets.rend() && !latitude; ++s)
+        latitude = RangeLatitude(CodeOfFileName(QFileInfo(s->path).fileName()), s->slot, rect);
+    const auto millimetreScale = [&latitude](int width, int height) {
+        return latitude ? TrueScaleDenominator(width, height, 1, *latitude) : ScaleDenominatorFor(width, height, 1);
+    };
     if (o.mosaic.thicknessMm > 0)
         o.mosaic.interval = IntervalForThickness(o.mosaic.thicknessMm, o.mosaic.exaggeration,
-                                                 ScaleDenominatorFor(frame.width, frame.height, 1));
+                                                 millimetreScale(frame.width, frame.height));
 
     BatchMosaic mosaic;
     if (QString failure = DrawBatchMosaic(o.mosaic, mosaic); !failure.isEmpty()) return fail(failure);
 
     QImage range;
-    QRect rect(CellOrigin(o.mosaic.sheets.back().slot), QSize(kCellWidth, kCellHeight));
     if (o.last) {
         range = mosaic.lastCell.snapshot();
     } else {
         if ((o.mode == kPortraitSheet || o.mode == kLandscapeSheet) && mosaic.sheetsDrawn == 1)
             return fail(Say(QStringLiteral("図葉が一枚だけのときは図葉の枠は使えません。--last を使って下さい"),
                             QStringLiteral("with one sheet drawn, a sheet frame is refused: use --last")));
-        rect = DroppedRange(frame, o.x, o.y);
         if (RangeOutsideImage(mosaic.canvas, rect))
             err << command
                 << Say(QStringLiteral("範囲に画像の外が含まれています"), QStringLiteral("the range includes parts outside the image"))
@@ -265,7 +275,8 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
     std::vector<PatternLevel> levels = BuildLevelList(range, mosaic.table);
     if (QString problem = PatternRangeProblem(range, levels); !problem.isEmpty()) return fail(problem);
     const int32_t scale = ScaleDenominatorFor(range.width(), range.height(), 1);
-    const QString captions[3] = {ScaleCaption(scale), ThicknessCaption(o.mosaic.interval, scale),
+    const double trueScale = millimetreScale(range.width(), range.height());
+    const QString captions[3] = {ScaleCaption(scale), ThicknessCaption(o.mosaic.interval, trueScale),
                                  SheetCountCaption(levels, o.mosaic.interval)};
 
     const QImage master = NormalizeMaster(range);
@@ -274,12 +285,13 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
     if (o.stack) {
         const kit::Kit kit = CardCutKit(field, master, record, o.cuts.kit);
         if (!kit.error.empty()) return fail(QString::fromStdString(kit.error));
-        const double layer = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : PatternLayerMm(record);
+        const double layer = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : PatternLayerMm(record, trueScale);
         const QImage picture = StackPicture(kit, CardTints(record), layer, o.angles, o.size);
         QSaveFile file(o.out);
         if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
             return fail(Say(QStringLiteral("%1 を書けません"), QStringLiteral("cannot write %1")).arg(o.out));
         for (const QString &caption : captions) out << caption << "\n";
+        if (latitude) out << TrueScaleCaption(trueScale) << "\n";
         return 0;
     }
     // Every file goes beside its place first and is moved there only when all are written, so a
@@ -328,7 +340,7 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
     if (page && !page->endDocument()) return fail(Say(QStringLiteral("%1 を書けません"), QStringLiteral("cannot write %1")).arg(o.pdf));
     BoardSummary boards;
     // A layer of the model is a board: as thick as given, else one interval at the pattern's scale.
-    o.cuts.thicknessMm = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : 1000.0 * o.mosaic.interval / scale;
+    o.cuts.thicknessMm = o.mosaic.thicknessMm > 0 ? o.mosaic.thicknessMm : PatternLayerMm(record, trueScale);
     CutFilesReport report;
     if (!o.svg.isEmpty() || !o.cuts.dxfFolder.isEmpty() || !o.cuts.stlFile.isEmpty()) {
         QStringList written;
@@ -347,11 +359,12 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
         out << k << ' ' << l.elevation << ' ' << RedOf(l.colour) << ' ' << GreenOf(l.colour) << ' ' << BlueOf(l.colour)
             << "\n";
     }
+    if (latitude) out << TrueScaleCaption(trueScale) << "\n";
     if (o.mosaic.thicknessMm > 0)
         out << QStringLiteral("interval %1 m for %2 mm boards at 1/%3, heights x%4\n")
                    .arg(o.mosaic.interval)
                    .arg(o.mosaic.thicknessMm)
-                   .arg(scale)
+                   .arg(GroupedNumber(std::llround(trueScale)))
                    .arg(o.mosaic.exaggeration);
     if (boards.boards > 0)
         out << QStringLiteral("%1 boards of %2 x %3 mm, %4% filled\n")

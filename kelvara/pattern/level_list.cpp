@@ -88,7 +88,31 @@ int32_t ScaleDenominatorFor(int width, int height, int magnification)
     return RoundHalfEven(225.0 * longer / magnification);
 }
 
-int32_t IntervalForThickness(double thicknessMm, double exaggeration, int32_t scaleDenominator)
+PixelGround PixelGroundMetres(double latitudeDeg)
+{
+    constexpr double a = 6378137.0, f = 1 / 298.257222101, e2 = f * (2 - f);
+    constexpr double arcSecond = M_PI / 180 / 3600;
+    const double phi = latitudeDeg * M_PI / 180, w = 1 - e2 * std::sin(phi) * std::sin(phi);
+    const double prime = a / std::sqrt(w);                   // radius of the parallel's curvature
+    const double meridian = a * (1 - e2) / (w * std::sqrt(w)); // radius of the meridian's
+    return {prime * std::cos(phi) * 2.25 * arcSecond, meridian * 1.875 * arcSecond};
+}
+
+double TrueScaleDenominator(int width, int height, int magnification, double latitudeDeg)
+{
+    constexpr double kCardLongSideMm = 2000.0 / 9;
+    const PixelGround pixel = PixelGroundMetres(latitudeDeg);
+    const double metres = width > height ? width * pixel.across : height * pixel.down;
+    return metres / std::max(magnification, 1) * 1000 / kCardLongSideMm;
+}
+
+QString TrueScaleCaption(double scaleDenominator)
+{
+    return QStringLiteral("実寸 約 1/") +
+           GroupedNumber(static_cast<int64_t>(RoundHalfEven(scaleDenominator / 100)) * 100);
+}
+
+int32_t IntervalForThickness(double thicknessMm, double exaggeration, double scaleDenominator)
 {
     const double metres = thicknessMm * scaleDenominator / 1000 / exaggeration;
     return static_cast<int32_t>(std::max(1.0, std::round(metres)));
@@ -99,9 +123,9 @@ QString ScaleCaption(int32_t scaleDenominator)
     return kAbout + QStringLiteral("1/") + CaptionNumber(scaleDenominator);
 }
 
-QString ThicknessCaption(int32_t contourInterval, int32_t scaleDenominator)
+QString ThicknessCaption(int32_t contourInterval, double scaleDenominator)
 {
-    const double thickness = static_cast<double>(contourInterval) / scaleDenominator * 1000;
+    const double thickness = contourInterval / scaleDenominator * 1000;
     return kAbout + CaptionNumber(thickness).left(4) + QStringLiteral("mm");
 }
 

@@ -2,6 +2,8 @@
 
 #include "common/message_language.h"
 
+#include "canvas/sheet_painter.h"
+#include "catalogue/sheet_code.h"
 #include "common/numbers.h"
 
 #include <cmath>
@@ -38,6 +40,15 @@ QString TypedFrameSizeProblem(int rangeMode, const QString &text, int &size)
     const FrameSize frame = RangeFrameSize(rangeMode, size);
     if (frame.width < 1 || frame.height < 1 || frame.width > kCanvasW || frame.height > kCanvasH) return problem;
     return QString();
+}
+
+std::optional<double> RangeLatitude(const QString &sheetCode, int slot, const QRect &range)
+{
+    const std::optional<double> south = SheetSouthLatitude(sheetCode);
+    if (!south) return std::nullopt;
+    const double middle = range.top() + range.height() / 2.0;
+    const double cellBottom = CellOrigin(slot).y() + kCellHeight;
+    return *south + (cellBottom - middle) / kCellHeight * 5.0 / 60;
 }
 
 QRect DroppedRange(const FrameSize &frame, int x, int y)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <optional>
 
 namespace kelvara {
 
@@ -31,6 +32,10 @@ QString TypedFrameSizeProblem(int rangeMode, const QString &text, int &size);
 // The range's rectangle on the canvas for a drop at (x, y): the frame centred on the pointer, its
 // interior one pixel inside.
 QRect DroppedRange(const FrameSize &frame, int x, int y);
+
+// The latitude of a range's middle, in degrees, from the code of a sheet drawn in a slot of the
+// mosaic (each cell spans its sheet's 5′ of latitude over 160 rows); nothing when the code is none.
+std::optional<double> RangeLatitude(const QString &sheetCode, int slot, const QRect &range);
 
 // True when the range reaches past the canvas or one of its four corner pixels is white.
 bool RangeOutsideImage(const Surface &canvas, const QRect &range);

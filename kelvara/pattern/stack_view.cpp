@@ -81,9 +81,10 @@ std::vector<QColor> CardTints(const PatternRecord &record)
     return tints;
 }
 
-double PatternLayerMm(const PatternRecord &record)
+double PatternLayerMm(const PatternRecord &record, double scaleDenominator)
 {
-    return record.scaleDenominator > 0 ? 1000.0 * record.contourInterval / record.scaleDenominator : 1.0;
+    const double scale = scaleDenominator > 0 ? scaleDenominator : record.scaleDenominator;
+    return scale > 0 ? 1000.0 * record.contourInterval / scale : 1.0;
 }
 
 QImage StackPicture(const kit::Kit &kit, const std::vector<QColor> &tints, double layerMm, const StackViewAngles &angles,

@@ -28,8 +28,9 @@ bool TakeStackViewOption(const QStringList &arguments, int &i, StackViewAngles &
 // The tint of each card, card 1 first.
 std::vector<QColor> CardTints(const PatternRecord &record);
 
-// One board thickness at the pattern's scale: an interval in millimetres.
-double PatternLayerMm(const PatternRecord &record);
+// One board thickness: an interval in millimetres at the scale given (the true one), or at the
+// record's own where that is 0.
+double PatternLayerMm(const PatternRecord &record, double scaleDenominator);
 
 QImage StackPicture(const kit::Kit &kit, const std::vector<QColor> &tints, double layerMm, const StackViewAngles &angles,
                     QSize size);

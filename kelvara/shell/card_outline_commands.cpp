@@ -9,6 +9,8 @@
 #include "shell/frm_thickness.h"
 #include "shell/frm_rinsetu.h"
 #include "pattern/level_list.h"
+#include "canvas/sheet_painter.h"
+#include "catalogue/sheet_code.h"
 #include "pattern/range_frame.h"
 #include "shell/map_main.h"
 #include "shell/pattern_commands.h"
@@ -95,18 +97,25 @@ void mnuStack_Click(MapMain &main)
                              MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("切り抜き部品を積み重ねて見る"));
         return;
     }
-    frmStack dialog(std::move(kit), CardTints(main.Pattern), PatternLayerMm(main.Pattern), main.conter);
+    frmStack dialog(std::move(kit), CardTints(main.Pattern), PatternLayerMm(main.Pattern, main.PatternTrueScale), main.conter);
     dialog.exec();
 }
 
 void cmdThickness_Click(MapMain &main)
 {
-    // The scale of the pattern held, else of a sheet frame, which the next range most likely is.
+    // The scale of the pattern held, else of a sheet frame on the centre sheet, which the next range
+    // most likely is; true where the sheets say where they lie.
     const FrameSize sheet = RangeFrameSize(kLandscapeSheet, 0);
-    const int32_t scale = main.PatternFixed && main.Pattern.scaleDenominator > 0
-                              ? main.Pattern.scaleDenominator
-                              : ScaleDenominatorFor(sheet.width, sheet.height, 1);
-    frmThickness dialog(scale, main.conter);
+    int32_t scale = ScaleDenominatorFor(sheet.width, sheet.height, 1);
+    double trueScale = 0;
+    if (main.PatternFixed && main.Pattern.scaleDenominator > 0) {
+        scale = main.Pattern.scaleDenominator;
+        trueScale = main.PatternTrueScale;
+    } else if (const auto latitude = RangeLatitude(main.CentreCode, kCentre,
+                                                   QRect(CellOrigin(kCentre), QSize(kCellWidth, kCellHeight)))) {
+        trueScale = TrueScaleDenominator(sheet.width, sheet.height, 1, *latitude);
+    }
+    frmThickness dialog(scale, trueScale, main.conter);
     if (dialog.exec() != QDialog::Accepted || main.rinsetu == nullptr) return;
     const int32_t interval = dialog.interval();
     main.rinsetu->SetTypedInterval(interval);

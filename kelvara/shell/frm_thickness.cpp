@@ -9,7 +9,8 @@
 
 namespace kelvara {
 
-frmThickness::frmThickness(int32_t scaleDenominator, QWidget *parent) : QDialog(parent), scale_(scaleDenominator)
+frmThickness::frmThickness(int32_t scaleDenominator, double trueScaleDenominator, QWidget *parent)
+    : QDialog(parent), scale_(scaleDenominator), trueScale_(trueScaleDenominator)
 {
     setObjectName(QStringLiteral("frmThickness"));
     setWindowTitle(QStringLiteral("板厚から等高間隔"));
@@ -36,7 +37,11 @@ frmThickness::frmThickness(int32_t scaleDenominator, QWidget *parent) : QDialog(
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("板の厚さ"), spnThickness);
     form->addRow(QStringLiteral("高さの強調"), spnExaggeration);
-    form->addRow(QStringLiteral("縮尺"), new QLabel(QStringLiteral("約 1/%1").arg(scale_), this));
+    const QString scale = QStringLiteral("約 1/%1").arg(scale_);
+    form->addRow(QStringLiteral("縮尺"),
+                 new QLabel(trueScale_ > 0 ? scale + QStringLiteral("（%1）").arg(TrueScaleCaption(trueScale_))
+                                           : scale + QStringLiteral("（実寸は不明）"),
+                            this));
     form->addRow(QStringLiteral("等高間隔"), lblInterval);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -54,7 +59,7 @@ frmThickness::frmThickness(int32_t scaleDenominator, QWidget *parent) : QDialog(
 
 int32_t frmThickness::interval() const
 {
-    return IntervalForThickness(spnThickness->value(), spnExaggeration->value(), scale_);
+    return IntervalForThickness(spnThickness->value(), spnExaggeration->value(), trueScale_ > 0 ? trueScale_ : scale_);
 }
 
 void frmThickness::Show() { lblInterval->setText(QStringLiteral("%1 m").arg(interval())); }

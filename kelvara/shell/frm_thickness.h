@@ -14,7 +14,8 @@ namespace kelvara {
 class frmThickness : public QDialog {
     Q_OBJECT
 public:
-    frmThickness(int32_t scaleDenominator, QWidget *parent = nullptr);
+    // The interval is worked out at the true scale, or at the caption's where that is not known (0).
+    frmThickness(int32_t scaleDenominator, double trueScaleDenominator, QWidget *parent = nullptr);
 
     int32_t interval() const;
 
@@ -27,6 +28,7 @@ public:
 private:
     void Show();
     int32_t scale_;
+    double trueScale_;
 };
 
 } // namespace kelvara

@@ -112,6 +112,10 @@ public:
     // when they are known, for its smooth cut lines.
     std::vector<float> MosaicElevations = std::vector<float>(kCanvasWidth * kCanvasHeight, NAN);
     std::optional<kit::ElevationField> PatternElevations;
+    // Where the range's middle lies, when the sheets' codes say; and the pattern's true scale from it
+    // (0 when not known, as for a loaded pattern), at which its millimetres are worked out.
+    std::optional<double> PatternLatitude;
+    double PatternTrueScale = 0;
     QString ExpandedFile;          // the *.kpx whose cards the sheet list shows
     // ---- end of the pattern block ----
 

@@ -116,10 +116,13 @@ void ComputePatternInfo(MapMain &main)
     }
     const int32_t scale = ScaleDenominatorFor(master.width(), master.height(), main.Magnification);
     main.Pattern.scaleDenominator = scale;
+    main.PatternTrueScale = main.PatternLatitude ? TrueScaleDenominator(master.width(), master.height(), main.Magnification,
+                                                                        *main.PatternLatitude)
+                                                 : 0;
     main.Pattern.contourInterval = main.ContourInterval;
     main.Pattern.magnification = main.Magnification;
     w.Label8->setText(ScaleCaption(scale));
-    w.Label5->setText(ThicknessCaption(main.ContourInterval, scale));
+    w.Label5->setText(ThicknessCaption(main.ContourInterval, main.PatternTrueScale > 0 ? main.PatternTrueScale : scale));
     w.Label1->setText(SheetCountCaption(main.Pattern.levels, main.ContourInterval));
     SetPatternInfoVisible(w, true);
     if (main.dialogs.Message(QStringLiteral("この範囲を型紙にしますか？"), MsgButtons::YesNo, MsgIcon::Question,

@@ -73,6 +73,8 @@ bool LoadPatternPath(MapMain &main, PatternKind kind, const QString &path)
     frmConter &w = *main.conter;
     main.Pattern = loaded.record;
     main.PatternElevations = LoadRangeElevations(main.AppFolder, path, kind);
+    main.PatternLatitude.reset();
+    main.PatternTrueScale = 0;
     main.ExpandedFile = kind == PatternKind::Expanded ? path : QString();
     // Any contour lines of a loaded pattern are in its picture; none were drawn here.
     main.ContoursAdded = false;

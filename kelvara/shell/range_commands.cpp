@@ -1,6 +1,8 @@
 #include "shell/range_commands.h"
 
 #include "pattern/range_elevations.h"
+#include "canvas/sheet_painter.h"
+#include "catalogue/sheet_code.h"
 #include "pattern/range_frame.h"
 #include "shell/contour_commands.h"
 #include "shell/frm_conter.h"
@@ -130,6 +132,7 @@ void DropRange(MapMain &main, int x, int y)
     }
     SetPointer(Pointer::Hourglass);
     main.PatternElevations = RangeElevationField(main.MosaicElevations, kCanvasWidth, kCanvasHeight, range, cut);
+    main.PatternLatitude = RangeLatitude(main.CentreCode, kCentre, range);
     canvas.clear();
     Surface &master = w.Picture3->surface();
     w.Picture3->setBorder(PictureBox::Border::None);
@@ -191,9 +194,10 @@ void mnuMama_Click(MapMain &main)
     w.Picture3->resizeOuter(w.Picture8->surface().width(), w.Picture8->surface().height());
     w.Picture3->surface().clear();
     w.Picture3->surface().paint(w.Picture8->surface().snapshot(), 0, 0);
-    main.PatternElevations = RangeElevationField(main.MosaicElevations, kCanvasWidth, kCanvasHeight,
-                                                 QRect(CellOrigin(main.SheetSlot), QSize(kCellWidth, kCellHeight)),
+    const QRect cell(CellOrigin(main.SheetSlot), QSize(kCellWidth, kCellHeight));
+    main.PatternElevations = RangeElevationField(main.MosaicElevations, kCanvasWidth, kCanvasHeight, cell,
                                                  w.Picture8->surface().snapshot());
+    main.PatternLatitude = RangeLatitude(main.CentreCode, kCentre, cell);
     SetGridEnabled(w, false);
     w.frmColor->hide();
     w.Label15->hide();

@@ -40,5 +40,25 @@ TEST(SheetCode, CentreWithBlanksAndFileNames)
     EXPECT_EQ(SheetFileName(QStringLiteral("533805")), QStringLiteral("533805.mem"));
 }
 
+TEST(SheetCode, TheSouthernEdgeLiesAtTheBandPlusFiveMinutesARow)
+{
+    struct {
+        const char *code;
+        double latitude; // negative: no latitude
+    } cases[] = {
+        {"533805", 35 + 20 / 60.0}, {"533815", 35 + 25 / 60.0}, {" 644142 ", 43}, {"392720", 26 + 10 / 60.0},
+        {"533875", 35 + 55 / 60.0}, {"533885", -1}, {"5338", -1}, {"53380x", -1}, {"", -1},
+    };
+    for (const auto &c : cases) {
+        const std::optional<double> south = SheetSouthLatitude(QString::fromLatin1(c.code));
+        if (c.latitude < 0) {
+            EXPECT_FALSE(south) << c.code;
+        } else {
+            ASSERT_TRUE(south) << c.code;
+            EXPECT_NEAR(*south, c.latitude, 1e-9) << c.code;
+        }
+    }
+}
+
 } // namespace
 } // namespace sheet_code_test

@@ -37,6 +37,15 @@ TEST(Numbers, LeadingNumberReadsUpToTheFirstOtherCharacter)
     EXPECT_EQ(LeadingInteger("   "), 0);
 }
 
+TEST(Numbers, GroupedNumbersSetThousandsApartWithCommas)
+{
+    EXPECT_EQ(GroupedNumber(0), QStringLiteral("0"));
+    EXPECT_EQ(GroupedNumber(999), QStringLiteral("999"));
+    EXPECT_EQ(GroupedNumber(1000), QStringLiteral("1,000"));
+    EXPECT_EQ(GroupedNumber(51100), QStringLiteral("51,100"));
+    EXPECT_EQ(GroupedNumber(-1234567), QStringLiteral("-1,234,567"));
+}
+
 TEST(Numbers, Texts)
 {
     EXPECT_EQ(RealText(12.5), "12.5");

@@ -38,33 +38,47 @@ TEST_F(BatchCards, TheLastSheetAsItIs)
     const ProcessRun run = Kelvara(Cards({"--interval", "100", "--last", "--name", "富士", "0:" + Sheet("533805")}));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 4);
+    ASSERT_GE(lines.size(), 5);
+    const int levels = kelvara::test::CardsLevelLines(run.out);
+    // The caption keeps the scale of 50 m a pixel; a card's thickness is one interval at the true
+    // scale, printed last: the sheet's 7′30″ at 35°22′30″ N are 11,359 m on 2000/9 mm.
     EXPECT_EQ(lines[0], QStringLiteral("約　1/45000"));
-    EXPECT_EQ(lines[1], QStringLiteral("約　2.22mm"));
-    EXPECT_EQ(lines[2], QStringLiteral("%1枚").arg(lines.size() - 3)) << "every level from the lowest one a card";
+    EXPECT_EQ(lines[1], QStringLiteral("約　1.95mm")) << "100 m at 1/51,114";
+    EXPECT_EQ(lines[2], QStringLiteral("%1枚").arg(levels)) << "every level from the lowest one a card";
+    EXPECT_EQ(lines.size(), 3 + levels + 1);
+    EXPECT_EQ(lines.back(), QStringLiteral("実寸 約 1/51,100"));
     const QStringList first = lines[3].split(' ');
     ASSERT_EQ(first.size(), 5);
     EXPECT_EQ(first[0], QStringLiteral("1"));
     EXPECT_TRUE(QFile::exists(dir.filePath("map/t.cat")));
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("map/t%1.bmp").arg(lines.size() - 3))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("map/t%1.bmp").arg(levels))));
 }
 
-TEST_F(BatchCards, ABoardThicknessStandsForTheIntervalAtTheFramesScale)
+TEST_F(BatchCards, ABoardThicknessStandsForTheIntervalAtTheFramesTrueScale)
 {
-    // 2.2 mm at 1/45000 is 99 m: the same pattern as --interval 99, and a line that says so.
-    const ProcessRun byInterval = Kelvara(Cards({"--interval", "99", "--last", "0:" + Sheet("533805")}));
+    // The sheet at 35°22′30″ N is 11,359 m across on 2000/9 mm, 1/51,114: 2.2 mm stand for 112.45 m,
+    // the same pattern as --interval 112, and a line that says so (at 1/45000 it would be 99 m).
+    const ProcessRun byInterval = Kelvara(Cards({"--interval", "112", "--last", "0:" + Sheet("533805")}));
     const ProcessRun byThickness = Kelvara(Cards({"--thickness", "2.2", "--last", "0:" + Sheet("533805")}));
     ASSERT_EQ(byThickness.exitCode, 0) << byThickness.err.toStdString();
-    const QString said = QStringLiteral("interval 99 m for 2.2 mm boards at 1/45000, heights x1\n");
+    const QString said = QStringLiteral("interval 112 m for 2.2 mm boards at 1/51,114, heights x1\n");
     ASSERT_TRUE(byThickness.out.endsWith(said)) << byThickness.out.toStdString();
     EXPECT_EQ(byThickness.out.chopped(said.size()), byInterval.out);
-    EXPECT_TRUE(byThickness.out.contains(QStringLiteral("約　2.2mm")));
-    // A frame 100 pixels wide is at 1/22500; exaggerated twice, 3 mm boards stand for 33.75 m.
+    EXPECT_TRUE(byThickness.out.contains(QStringLiteral("約　2.19mm")));
+    // A frame 100 pixels wide centred on row 300 (35°20′37.5″ N) is at 1/25,567; exaggerated twice,
+    // 3 mm boards stand for 38.35 m.
     const ProcessRun framed = Kelvara(Cards({"--thickness", "3", "--exaggeration", "2", "--frame", "5:100@300,300",
                                              "0:" + Sheet("533805"), "7:" + Sheet("523875")}));
     ASSERT_EQ(framed.exitCode, 0) << framed.err.toStdString();
-    EXPECT_TRUE(framed.out.contains(QStringLiteral("interval 34 m for 3 mm boards at 1/22500, heights x2")))
+    EXPECT_TRUE(framed.out.contains(QStringLiteral("interval 38 m for 3 mm boards at 1/25,567, heights x2")))
         << framed.out.toStdString();
+    // Sheets whose file names are no sheet codes say nothing of where they lie: the caption's scale.
+    ASSERT_TRUE(QFile::copy(Sheet("533805"), dir.filePath("fuji.mem")));
+    const ProcessRun unplaced = Kelvara(Cards({"--thickness", "2.2", "--last", "0:" + dir.filePath("fuji.mem")}));
+    ASSERT_EQ(unplaced.exitCode, 0) << unplaced.err.toStdString();
+    EXPECT_TRUE(unplaced.out.endsWith(QStringLiteral("interval 99 m for 2.2 mm boards at 1/45,000, heights x1\n")))
+        << unplaced.out.toStdString();
+    EXPECT_FALSE(unplaced.out.contains(QStringLiteral("実寸")));
 }
 
 TEST_F(BatchCards, RefusalsWriteNothing)

@@ -31,9 +31,7 @@ TEST(CardCuts, EveryCardOfTheFujiPatternNestsWithItsLabelsAndHoles)
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
                                     "--last", "--name", "富士", "--svg", svgDir, "--dxf", dxfDir, "--holes", "2", Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    // One line per card: its number, elevation and colour.
-    const int count = static_cast<int>(
-        run.out.split('\n').filter(QRegularExpression(QStringLiteral("^\\d+ -?\\d+ \\d+ \\d+ \\d+$"))).size());
+    const int count = CardsLevelLines(run.out);
     ASSERT_GT(count, 10);
     EXPECT_EQ(QDir(svgDir).entryList({"*.svg"}, QDir::Files).size(), count);
     // All cards in one vector PDF, a page each.

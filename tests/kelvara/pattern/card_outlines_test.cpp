@@ -165,7 +165,7 @@ TEST(CardOutlines, EveryCardOfTheFujiPatternFromTheBatchCommand)
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines[0], QStringLiteral("約　1/45000"));
     // Level lines "k elevation r g b"; every level is a card here (no sea in 533805).
-    const int count = static_cast<int>(lines.size()) - 3;
+    const int count = CardsLevelLines(run.out);
     ASSERT_GT(count, 10);
 
     // The regions from the card bitmaps of the same run: card j keeps only its band's colour.

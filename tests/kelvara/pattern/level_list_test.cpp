@@ -78,6 +78,31 @@ TEST(LevelList, SidePanelCaptions)
     }
 }
 
+TEST(LevelList, TheTrueScaleMeasuresTheRangeOnTheGround)
+{
+    // Worked by hand on the GRS80 ellipsoid: a sheet's 7′30″ of longitude along the parallel of the
+    // range's middle (or 200 rows of 1.875″ of latitude along the meridian) over the card's 2000/9 mm.
+    struct {
+        const char *name;
+        int width, height, magnification;
+        double latitude, denominator;
+        const char *caption;
+    } cases[] = {
+        {"Hokkaido, 43°02′30″ N", 200, 160, 1, 43 + 2.5 / 60, 45835.8, "実寸 約 1/45,800"},
+        {"Fuji, 35°22′30″ N", 200, 160, 1, 35.375, 51114.2, "実寸 約 1/51,100"},
+        {"Okinawa, 26°12′30″ N", 200, 160, 1, 26 + 12.5 / 60, 56216.5, "実寸 約 1/56,200"},
+        {"Fuji, a portrait frame: its long side runs north", 160, 200, 1, 35.375, 52006.6, "実寸 約 1/52,000"},
+        {"Fuji, magnified twice", 200, 160, 2, 35.375, 25557.1, "実寸 約 1/25,600"},
+    };
+    for (const auto &c : cases) {
+        const double d = TrueScaleDenominator(c.width, c.height, c.magnification, c.latitude);
+        EXPECT_NEAR(d, c.denominator, 0.5) << c.name;
+        EXPECT_EQ(TrueScaleCaption(d), QString::fromUtf8(c.caption)) << c.name;
+    }
+    // 3 mm boards at Fuji's true scale stand for 153 m, not the 135 m of the caption's 1/45000.
+    EXPECT_EQ(IntervalForThickness(3, 1, TrueScaleDenominator(200, 160, 1, 35.375)), 153);
+}
+
 TEST(LevelList, BoardThicknessGivesTheInterval)
 {
     struct {

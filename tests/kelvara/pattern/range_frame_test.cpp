@@ -61,6 +61,18 @@ TEST(RangeFrame, TheDropCentresTheFrameOnThePointer)
     EXPECT_EQ(DroppedRange(RangeFrameSize(kFreeWidth, 250), 126, 101), QRect(1, 1, 250, 200));
 }
 
+TEST(RangeFrame, TheRangesLatitudeIsItsMiddleRowsOnTheSheets)
+{
+    const QRect centreCell(200, 160, 200, 160), topRow(200, 0, 200, 160);
+    // 533805's cell spans 35°20′ to 35°25′: its middle is 35°22′30″, whichever sheet says so.
+    EXPECT_NEAR(*RangeLatitude(QStringLiteral("533805"), 0, centreCell), 35.375, 1e-9);
+    EXPECT_NEAR(*RangeLatitude(QStringLiteral("533815"), 2, centreCell), 35.375, 1e-9);
+    EXPECT_NEAR(*RangeLatitude(QStringLiteral("533805"), 0, topRow), 35 + 27.5 / 60, 1e-9);
+    // A frame 100 rows high centred on row 300 lies 20 rows above the centre cell's bottom.
+    EXPECT_NEAR(*RangeLatitude(QStringLiteral("533805"), 0, QRect(250, 250, 100, 100)), 35 + 20.625 / 60, 1e-9);
+    EXPECT_FALSE(RangeLatitude(QStringLiteral("fuji"), 0, centreCell));
+}
+
 TEST(RangeFrame, OutOfImageTest)
 {
     Surface canvas(600, 480);

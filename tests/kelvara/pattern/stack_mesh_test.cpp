@@ -130,6 +130,26 @@ TEST(StackMesh, TheFujiModelIsClosedWithThePiecesVolume)
     EXPECT_NEAR(check.volume, area * 3, area * 3 * 1e-4);
 }
 
+TEST(StackMesh, WithoutABoardThicknessALayerIsOneIntervalAtTheTrueScale)
+{
+    // 100 m at 1/51,114 (the sheet's 7′30″ at 35°22′30″ N, 11,359 m, on 2000/9 mm) is 1.9564 mm a
+    // layer; at the caption's 1/45000 it would be 2.2222 mm, 13.6 % too tall.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString stl = dir.filePath(QStringLiteral("fuji.stl"));
+    const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
+                                    "--last", "--stl", stl, Fuji()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(stl);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    float top = 0;
+    for (const Facet &f : ReadStl(file.readAll()))
+        for (const Corner &c : f) top = std::max(top, c[2]);
+    const int cards = CardsLevelLines(run.out);
+    ASSERT_GT(cards, 20);
+    EXPECT_NEAR(top, cards * 1.95640, 1e-3) << cards << " layers";
+}
+
 } // namespace
 } // namespace kelvara::test::stack_mesh_test
 

@@ -100,7 +100,9 @@ TEST_F(RangeToCardsScenario, FromNineSheetsToPrintedCardsAndTheSameFilesFromTheB
     // The side panel, and the range turned a quarter clockwise and doubled to 320 x 400: pattern pixel
     // (px, py) is range pixel (py / 2, 159 - px / 2), the range being the mosaic's centre cell.
     EXPECT_EQ(conter->Label8->text(), QStringLiteral("約　1/45000"));
-    EXPECT_EQ(conter->Label5->text(), QStringLiteral("約　0.55mm"));
+    // A card is one interval thick at the true scale: 25 m at 1/51,114 (the centre sheet's 7′30″ at
+    // 35°22′30″ N on the card's 2000/9 mm), not at the caption's 1/45000 (0.55 mm).
+    EXPECT_EQ(conter->Label5->text(), QStringLiteral("約　0.48mm"));
     EXPECT_TRUE(conter->Label1->isVisible());
     EXPECT_EQ(conter->Label15->text(), QStringLiteral("富士"));
     EXPECT_EQ(conter->Picture1->geometry(), QRect(140, 30, 324, 404));

@@ -2,6 +2,7 @@
 // centre cell, a pattern as 型紙ロード would load it, without a file dialog.
 
 #include "shell/mosaic.h"
+#include "support/kelvara_process.h"
 #include "shell/open_file_commands.h"
 #include "shell/search_window_fixture.h"
 
@@ -64,7 +65,7 @@ TEST_F(OpenFileFromOutside, AnExpandedPatternOpensWithItsCardList)
                  "0:" KELVARA_SAMPLE_DATA "/mem/533805.mem"});
     ASSERT_TRUE(batch.waitForFinished(120000));
     ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
-    const int cards = QString::fromUtf8(batch.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size() - 3;
+    const int cards = test::CardsLevelLines(QString::fromUtf8(batch.readAllStandardOutput()));
     ASSERT_GT(cards, 5);
 
     OpenOutsideFile(main, kpx);

@@ -38,7 +38,8 @@ TEST_F(RangeWindowTest, OneSheetRefusesSheetFramesAndTakesTheLastSheetAsItIs)
     dialogs.ExpectMessage(kMakePattern, MsgAnswer::No);
     conter->mnuMama->trigger();
     EXPECT_EQ(conter->Label8->text(), QStringLiteral("約　1/45000"));
-    EXPECT_EQ(conter->Label5->text(), QStringLiteral("約　1.11mm"));
+    // A card is 50 m thick at the sheet's true scale, 1/51,114 at 35°22′30″ N (1.11 mm at 1/45000).
+    EXPECT_EQ(conter->Label5->text(), QStringLiteral("約　0.97mm"));
     EXPECT_EQ(conter->Label1->text(), QStringLiteral("5枚")) << "sea is no card: 100 to 300 m";
     EXPECT_EQ(conter->Label3->text(), QStringLiteral("0m"));
     // No puts the mosaic back with every pattern state dropped.

@@ -1,5 +1,5 @@
 // The board-thickness calculator of the 型紙情報 panel: thickness and exaggeration at the pattern's
-// scale give the interval, which goes into the search window's interval box.
+// scale (the true one where the sheets say where they lie) give the interval, which goes into the search window's interval box.
 
 #include "catalogue/interval_text.h"
 #include "shell/card_outline_commands.h"
@@ -40,6 +40,38 @@ TEST_F(SearchWindowTest, TheThicknessCalculatorFillsTheIntervalBox)
     EXPECT_EQ(main.ContourInterval, 68);
     EXPECT_EQ(main.rinsetu->Combo1->currentIndex(), kTypedIntervalEntry);
     EXPECT_EQ(main.rinsetu->Label12->text(), ParseTypedInterval(QStringLiteral("68")).label);
+}
+
+
+TEST_F(SearchWindowTest, AtTheCentreSheetsLatitudeTheCalculatorUsesTheTrueScale)
+{
+    // With 533805 in the centre a sheet frame is at 1/51,114: 3 mm x 51114 / 1000 / 2 = 76.7 m.
+    main.CentreCode = QStringLiteral("533805");
+    ASSERT_EQ(main.rinsetu, rinsetu.get());
+    bool seen = false;
+    auto *timer = new QTimer(conter.get());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<frmThickness *>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            timer->stop();
+            timer->deleteLater();
+            seen = true;
+            dialog->spnThickness->setValue(3);
+            dialog->spnExaggeration->setValue(2);
+            EXPECT_EQ(dialog->lblInterval->text(), QStringLiteral("77 m"));
+            dialog->cmdOk->click();
+            return;
+        }
+    });
+    timer->start();
+    dialogs.ExpectMessage(QStringLiteral("等高間隔を 77 m にしました"));
+    conter->cmdThickness->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(main.ContourInterval, 77);
+    EXPECT_EQ(main.rinsetu->Combo1->currentIndex(), kTypedIntervalEntry);
+    EXPECT_EQ(main.rinsetu->Label12->text(), ParseTypedInterval(QStringLiteral("77")).label);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,15 @@ inline ProcessRun Kelvara(const QStringList &arguments,
                           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     return RunProcess(QStringLiteral(KELVARA_BINARY), arguments, environment);
+}
+
+// The level lines "k elevation r g b" that `kelvara cards` prints after its captions.
+inline int CardsLevelLines(const QString &out)
+{
+    static const QRegularExpression level(QStringLiteral("^\\d+ -?\\d+ \\d+ \\d+ \\d+$"));
+    int n = 0;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) n += level.match(line).hasMatch();
+    return n;
 }
 
 } // namespace kelvara::test
