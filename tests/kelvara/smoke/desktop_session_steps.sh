@@ -51,7 +51,8 @@ pid=$!
 
 main=$(wait_for "Kelvara　Ver\.2\.10") || true
 [ -n "$main" ] || fail "the main window did not appear"
-xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (' || fail "the main window shows no icon of its own"
+# Read whole first: grep -q would close the pipe on xprop mid-write, which pipefail counts as failing.
+[[ $(xprop -id "$main" _NET_WM_ICON) == *"Icon ("* ]] || fail "the main window shows no icon of its own"
 geometry "$main"
 menu=$((HEIGHT - 528))
 xdotool mousemove $((X + 528 + 41)) $((Y + menu + 510)) click 1 # 隣接図 検索
