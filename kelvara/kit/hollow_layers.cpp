@@ -18,6 +18,8 @@ Geom Offset(GeosSession &g, const GEOSGeometry *shape, double distance)
 
 // Slivers left by clipping, far below anything a cutter could cut.
 constexpr double kSliverMm2 = 1e-4;
+// Far below what a cutter resolves.
+constexpr double kPartMm = 0.01;
 
 } // namespace
 
@@ -38,7 +40,12 @@ HollowLevels Hollowed(GeosSession &g, const std::vector<Geom> &levels, double ri
                                                                       : g.polygons(g.clone(core.get()));
             // Only what lies on card k is cut out of it (the growth may reach past a lake's shore by
             // rounding).
-            opening = g.withoutSmall(g.polygons(g.own(GEOSIntersection_r(g.h, opening.get(), levels[k].get()))), kSliverMm2);
+            opening = g.polygons(g.own(GEOSIntersection_r(g.h, opening.get(), levels[k].get())));
+            // Mitred corners may leave two parts of an opening touching in a point, a lake that touches
+            // itself, which no cutter file should hold: a hair less, rounded, parts them.
+            opening = g.withoutSmall(g.polygons(g.buffer(opening.get(), -kPartMm)), kSliverMm2);
+            // Round joins put points closer than any file's precision; they go.
+            opening = g.polygons(g.own(GEOSTopologyPreserveSimplify_r(g.h, opening.get(), kPartMm)));
         }
         Geom material = GEOSisEmpty_r(g.h, opening.get())
                             ? g.clone(levels[k].get())

@@ -78,6 +78,7 @@ TEST(HollowLayers, TheConesCardsBecomeRingsRestingOnARimAndTheTopStaysSolid)
                 EXPECT_TRUE(piece.lakes.empty());
             } else {
                 ASSERT_EQ(piece.lakes.size(), 1u);
+                EXPECT_EQ(kit::RingFault(piece.lakes[0]), "");
                 const double opening = Radius(k + 1) - c.rim;
                 const auto [inLo, inHi] = Reach(piece.lakes[0]);
                 EXPECT_NEAR(inLo, opening, 0.3);
