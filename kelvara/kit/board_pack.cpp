@@ -580,23 +580,39 @@ Packing PackLoose(const std::vector<KitPart> &parts, const BoardOptions &o)
 
 Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
 {
+    // Never more boards than without nesting: that packing comes first, and is kept unless the
+    // nested one is better.
+    Packing plain = PackLoose(parts, o);
+    if (plain.tooLarge >= 0 || parts.empty()) return plain;
+    std::vector<double> areas(parts.size());
+    double area = 0;
+    for (size_t i = 0; i < parts.size(); ++i) area += areas[i] = RegionArea({parts[i].cut});
+    const double room = (o.widthMm - 2 * o.marginMm) * (o.heightMm - 2 * o.marginMm);
+    if (plain.boards <= std::ceil(area / room - kFitSlackMm)) return plain;
     const Nesting nesting = NestInOpenings(parts, o.gapMm);
     std::vector<size_t> loose;
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (nesting.host[i] < 0) loose.push_back(i);
-    if (loose.size() == parts.size()) return PackLoose(parts, o);
+    double freed = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (nesting.host[i] < 0) {
+            loose.push_back(i);
+            continue;
+        }
+        double x0, y0, x1, y1;
+        PartBounds(parts[i], x0, y0, x1, y1);
+        freed += (x1 - x0 + o.gapMm) * (y1 - y0 + o.gapMm);
+    }
+    // Packing again is worth its time only when the room the nested pieces free could take what lies
+    // on the last board.
+    const std::vector<double> plainBoards = BoardAreas(plain.placements, areas);
+    if (loose.size() == parts.size() || freed < plainBoards.back()) return plain;
     std::vector<KitPart> outer;
     for (const size_t i : loose) outer.push_back(parts[i]);
     const Packing packed = PackLoose(outer, o);
-    // A piece too large for the board is named among all the pieces.
-    if (packed.tooLarge >= 0) return PackLoose(parts, o);
+    if (packed.tooLarge >= 0) return plain;
     Packing nested = packed;
     nested.placements.assign(parts.size(), Placement{});
     for (size_t j = 0; j < loose.size(); ++j) nested.placements[loose[j]] = packed.placements[j];
     // A host is larger than what it holds, so hosts are placed first.
-    std::vector<double> areas(parts.size());
-    double area = 0;
-    for (size_t i = 0; i < parts.size(); ++i) area += areas[i] = RegionArea({parts[i].cut});
     std::vector<size_t> order(parts.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -606,12 +622,7 @@ Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
         if (const int host = nesting.host[i]; host >= 0)
             nested.placements[i] = Carried(parts[i], nesting.within[i], parts[host], nested.placements[host]);
     nested.fill = area / (nested.boards * o.widthMm * o.heightMm);
-    // Never more boards than without nesting: that packing is made too, unless the nested one already
-    // takes no more boards than the pieces' area does.
-    const double room = (o.widthMm - 2 * o.marginMm) * (o.heightMm - 2 * o.marginMm);
-    if (nested.boards <= std::ceil(area / room - kFitSlackMm)) return nested;
-    Packing plain = PackLoose(parts, o);
-    return Better(BoardAreas(plain.placements, areas), BoardAreas(nested.placements, areas)) ? plain : nested;
+    return Better(BoardAreas(nested.placements, areas), plainBoards) ? nested : plain;
 }
 
 KitPart PlacedPart(const KitPart &part, const Placement &at)
