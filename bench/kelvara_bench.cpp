@@ -422,8 +422,8 @@ void BM_PackNineSheetKit(benchmark::State &state)
 BENCHMARK(BM_PackNineSheetKit)->Unit(benchmark::kMillisecond);
 
 // The same pattern cut hollow with a 5 mm rim and packed onto the same boards, pieces going into the
-// openings: the hollowing (the kit made with and without it, the difference) and the packing are
-// timed together. Boards and fill are the counters, beside those of the solid cards.
+// openings. Boards and fill are the counters, beside those of the solid cards; the hollowing's own
+// time is the difference of the two kits below.
 void BM_PackNineSheetHollowKit(benchmark::State &state)
 {
     const kit::Kit solid = NineSheetKit();
@@ -442,7 +442,7 @@ void BM_PackNineSheetHollowKit(benchmark::State &state)
 }
 BENCHMARK(BM_PackNineSheetHollowKit)->Unit(benchmark::kMillisecond);
 
-// Hollowing alone: the hollow kit's extra time over the solid one's.
+// The kit solid (0) and hollow (5 mm rim): the difference is the hollowing.
 void BM_HollowNineSheetKit(benchmark::State &state)
 {
     for (auto _ : state) benchmark::DoNotOptimize(NineSheetKit(state.range(0)));
