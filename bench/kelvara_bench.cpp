@@ -385,8 +385,9 @@ void BM_SmoothCutAllCards(benchmark::State &state)
 }
 BENCHMARK(BM_SmoothCutAllCards)->Unit(benchmark::kMillisecond);
 
-// The smooth kit of the same pattern, made once for the two below.
-kit::Kit NineSheetKit()
+// The smooth kit of the same pattern, made once for the two below (hollow cards with a rim of
+// hollowMm when above 0).
+kit::Kit NineSheetKit(double hollowMm = 0)
 {
     const FixedPattern p = FixNine();
     const std::vector<MeshGrid> grids = ReadNine();
@@ -396,6 +397,7 @@ kit::Kit NineSheetKit()
     const kit::ElevationField field = RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
     kit::KitOptions options;
     options.holes = 2;
+    options.hollowMm = hollowMm;
     return CardCutKit(field, p.master, p.record, options);
 }
 
@@ -419,6 +421,34 @@ void BM_PackNineSheetKit(benchmark::State &state)
     state.counters["fill%"] = packing.fill * 100;
 }
 BENCHMARK(BM_PackNineSheetKit)->Unit(benchmark::kMillisecond);
+
+// The same pattern cut hollow with a 5 mm rim and packed onto the same boards, pieces going into the
+// openings. Boards and fill are the counters, beside those of the solid cards; the hollowing's own
+// time is the difference of the two kits below.
+void BM_PackNineSheetHollowKit(benchmark::State &state)
+{
+    const kit::Kit solid = NineSheetKit();
+    const kit::Kit hollow = NineSheetKit(5);
+    const kit::BoardOptions board{600, 400, 5, 2};
+    const kit::Packing solidPacking = kit::PackParts(kit::KitParts(solid), board);
+    kit::Packing packing;
+    for (auto _ : state) {
+        packing = kit::PackParts(kit::KitParts(hollow), board);
+        benchmark::DoNotOptimize(packing);
+    }
+    state.counters["boards"] = packing.boards;
+    state.counters["fill%"] = packing.fill * 100;
+    state.counters["solidBoards"] = solidPacking.boards;
+    state.counters["solidFill%"] = solidPacking.fill * 100;
+}
+BENCHMARK(BM_PackNineSheetHollowKit)->Unit(benchmark::kMillisecond);
+
+// The kit solid (0) and hollow (5 mm rim): the difference is the hollowing.
+void BM_HollowNineSheetKit(benchmark::State &state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(NineSheetKit(state.range(0)));
+}
+BENCHMARK(BM_HollowNineSheetKit)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // The same kit as one closed mesh at 1 mm a layer, and its binary STL.
 void BM_StackMeshNineSheetKit(benchmark::State &state)

@@ -471,6 +471,120 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
     return placements;
 }
 
+// ---- Pieces inside other pieces' openings ----------------------------------------------------------
+// A hollowed card's cut-out core and a lake are board the packers above leave empty. Before packing,
+// each piece, largest first, is fitted into the opening of a larger piece where one has room (the
+// gap kept to the opening's edge and to every piece already in it), in any quarter turn; it then
+// travels with that piece, and pieces may go into its own openings in turn.
+
+struct Nesting {
+    std::vector<int> host;          // the piece whose opening holds each piece, -1 for none
+    std::vector<Placement> within;  // where it lies in its host's own card millimetres
+};
+
+Nesting NestInOpenings(const std::vector<KitPart> &parts, double gap)
+{
+    const size_t n = parts.size();
+    Nesting nesting{std::vector<int>(n, -1), std::vector<Placement>(n)};
+    GeosSession g;
+    struct Opening {
+        size_t host;
+        Geom free; // where a piece's footprint may lie
+        GeosSession::Prepared prepared;
+        double x0, y0, x1, y1, area;
+    };
+    std::vector<Opening> openings;
+    std::vector<double> areas(n);
+    for (size_t i = 0; i < n; ++i) {
+        areas[i] = std::abs(TwiceSignedArea(parts[i].cut.outer)) / 2;
+        for (const Ring &lake : parts[i].cut.lakes) {
+            Opening o{i, g.buffer(g.polygon(lake, {}).get(), -gap), nullptr, 0, 0, 0, 0, 0};
+            GEOSArea_r(g.h, o.free.get(), &o.area);
+            if (o.area <= 0) continue;
+            g.bounds(o.free.get(), o.x0, o.y0, o.x1, o.y1);
+            o.prepared = g.prepare(o.free.get());
+            openings.push_back(std::move(o));
+        }
+    }
+    if (openings.empty()) return nesting;
+    std::stable_sort(openings.begin(), openings.end(), [](const Opening &a, const Opening &b) { return a.area > b.area; });
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a] > areas[b]; });
+    for (const size_t i : order) {
+        double x0, y0, x1, y1;
+        PartBounds(parts[i], x0, y0, x1, y1);
+        Geom shapes[4];
+        std::vector<Point> probes[4]; // a few points of each footprint, to turn most positions away cheaply
+        bool placed = false;
+        for (Opening &o : openings) {
+            if (placed) break;
+            if (o.host == i || areas[o.host] <= areas[i] || o.area < areas[i]) continue;
+            for (int t = 0; t < 4 && !placed; ++t) {
+                const double w = t % 2 ? y1 - y0 : x1 - x0, h = t % 2 ? x1 - x0 : y1 - y0;
+                if (w > o.x1 - o.x0 || h > o.y1 - o.y0) continue;
+                if (!shapes[t]) {
+                    shapes[t] = Footprint(g, parts[i], t);
+                    const Placement at{0, 0, 0, t};
+                    const Ring &outer = parts[i].cut.outer;
+                    constexpr size_t kProbes = 12;
+                    for (size_t p = 0; p < outer.size(); p += std::max<size_t>(1, outer.size() / kProbes))
+                        probes[t].push_back(Turned(outer[p], x0, y0, x1 - x0, y1 - y0, at));
+                }
+                // Finer than the piece, coarse enough that an opening full to its edge is soon given up.
+                constexpr double kFinestMm = 0.5;
+                const double step = std::max({kFinestMm, std::min(w, h) / 3, std::max(o.x1 - o.x0, o.y1 - o.y0) / 60});
+                // The footprint reaches past the box by its slack; the far end is always tried.
+                const auto spots = [&](double from, double to, double size) {
+                    std::vector<double> at;
+                    const double first = from + kFootprintSlackMm, last = to - size - kFootprintSlackMm;
+                    for (double a = first; a < last; a += step) at.push_back(a);
+                    if (last >= first - kFitSlackMm) at.push_back(std::max(first, last));
+                    return at;
+                };
+                const std::vector<double> xs = spots(o.x0, o.x1, w);
+                for (const double y : spots(o.y0, o.y1, h)) {
+                    if (placed) break;
+                    for (const double x : xs) {
+                        if (!std::all_of(probes[t].begin(), probes[t].end(),
+                                         [&](Point p) { return g.containsPoint(o.prepared, {x + p.x, y + p.y}); }))
+                            continue;
+                        const Geom moved = Moved(g, shapes[t].get(), x, y);
+                        if (GEOSPreparedContains_r(g.h, o.prepared.get(), moved.get()) != 1) continue;
+                        nesting.host[i] = static_cast<int>(o.host);
+                        nesting.within[i] = {0, x, y, t};
+                        o.free = g.polygons(g.own(GEOSDifference_r(g.h, o.free.get(), g.buffer(moved.get(), gap).get())));
+                        GEOSArea_r(g.h, o.free.get(), &o.area);
+                        o.prepared = g.prepare(o.free.get());
+                        placed = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    // A failed polygon operation nests nothing rather than risk an overlap.
+    if (!g.error.empty()) return {std::vector<int>(n, -1), std::vector<Placement>(n)};
+    return nesting;
+}
+
+// A nested piece's place on the board: its place in its host, carried along with the host's.
+Placement Carried(const KitPart &part, const Placement &within, const KitPart &host, const Placement &hostAt)
+{
+    double x0, y0, x1, y1, hx0, hy0, hx1, hy1;
+    PartBounds(part, x0, y0, x1, y1);
+    PartBounds(host, hx0, hy0, hx1, hy1);
+    Placement at{hostAt.board, INFINITY, INFINITY, (within.turns + hostAt.turns) & 3};
+    for (const Point corner : {Point{x0, y0}, Point{x1, y0}, Point{x0, y1}, Point{x1, y1}}) {
+        const Point inHost = Turned(corner, x0, y0, x1 - x0, y1 - y0, within);
+        const Point onBoard = Turned(inHost, hx0, hy0, hx1 - hx0, hy1 - hy0, hostAt);
+        at.x = std::min(at.x, onBoard.x);
+        at.y = std::min(at.y, onBoard.y);
+    }
+    return at;
+}
+// ---- end of pieces inside openings ----------------------------------------------------------------
+
 // The pieces' area on each board, board 1 first.
 std::vector<double> BoardAreas(const std::vector<Placement> &placements, const std::vector<double> &areas)
 {
@@ -549,7 +663,10 @@ void PartBounds(const KitPart &part, double &x0, double &y0, double &x1, double 
     if (x0 > x1) x0 = y0 = x1 = y1 = 0;
 }
 
-Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
+namespace {
+
+// Every part on the boards by its own box or outline, no part inside another's opening.
+Packing PackLoose(const std::vector<KitPart> &parts, const BoardOptions &o)
 {
     Packing packing;
     const double roomW = o.widthMm - 2 * o.marginMm, roomH = o.heightMm - 2 * o.marginMm;
@@ -600,6 +717,55 @@ Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
     packing.boards = BoardCount(packing.placements);
     packing.fill = area / (packing.boards * o.widthMm * o.heightMm);
     return packing;
+}
+
+} // namespace
+
+Packing PackParts(const std::vector<KitPart> &parts, const BoardOptions &o)
+{
+    // Never more boards than without nesting: that packing comes first, and is kept unless the
+    // nested one is better.
+    Packing plain = PackLoose(parts, o);
+    if (plain.tooLarge >= 0 || parts.empty()) return plain;
+    std::vector<double> areas(parts.size());
+    double area = 0;
+    for (size_t i = 0; i < parts.size(); ++i) area += areas[i] = RegionArea({parts[i].cut});
+    const double room = (o.widthMm - 2 * o.marginMm) * (o.heightMm - 2 * o.marginMm);
+    if (plain.boards <= std::ceil(area / room - kFitSlackMm)) return plain;
+    const Nesting nesting = NestInOpenings(parts, o.gapMm);
+    std::vector<size_t> loose;
+    double freed = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (nesting.host[i] < 0) {
+            loose.push_back(i);
+            continue;
+        }
+        double x0, y0, x1, y1;
+        PartBounds(parts[i], x0, y0, x1, y1);
+        freed += (x1 - x0 + o.gapMm) * (y1 - y0 + o.gapMm);
+    }
+    // Packing again is worth its time only when the room the nested pieces free could take what lies
+    // on the last board.
+    const std::vector<double> plainBoards = BoardAreas(plain.placements, areas);
+    if (loose.size() == parts.size() || freed < plainBoards.back()) return plain;
+    std::vector<KitPart> outer;
+    for (const size_t i : loose) outer.push_back(parts[i]);
+    const Packing packed = PackLoose(outer, o);
+    if (packed.tooLarge >= 0) return plain;
+    Packing nested = packed;
+    nested.placements.assign(parts.size(), Placement{});
+    for (size_t j = 0; j < loose.size(); ++j) nested.placements[loose[j]] = packed.placements[j];
+    // A host is larger than what it holds, so hosts are placed first.
+    std::vector<size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::abs(TwiceSignedArea(parts[a].cut.outer)) > std::abs(TwiceSignedArea(parts[b].cut.outer));
+    });
+    for (const size_t i : order)
+        if (const int host = nesting.host[i]; host >= 0)
+            nested.placements[i] = Carried(parts[i], nesting.within[i], parts[host], nested.placements[host]);
+    nested.fill = area / (nested.boards * o.widthMm * o.heightMm);
+    return Better(BoardAreas(nested.placements, areas), plainBoards) ? nested : plain;
 }
 
 KitPart PlacedPart(const KitPart &part, const Placement &at)

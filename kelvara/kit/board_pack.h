@@ -5,7 +5,9 @@
 // Three packings are tried and the one on fewest boards kept (then the one filling its first boards
 // most): the pieces' bounding boxes as best-area-fit maximal rectangles, largest first; plain shelves
 // of those boxes, so never more boards than shelves would take; and a bottom-left fill of the real
-// outlines, where pieces interlock inside each other's boxes.
+// outlines, where pieces interlock inside each other's boxes. Then, where that leaves boards to gain,
+// smaller pieces are fitted into the openings of larger ones (a hollowed card's core, a lake) and
+// travel with them while the rest is packed again; that is kept only where it is better.
 
 #include "kit/cut_kit.h"
 

@@ -3,6 +3,7 @@
 #include "kit/elevation_field.h"
 #include "kit/geos_session.h"
 #include "kit/hershey.h"
+#include "kit/hollow_layers.h"
 
 #include <algorithm>
 #include <array>
@@ -308,16 +309,25 @@ std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<
     return std::nullopt;
 }
 
+// A pin column: the hole is cut on cards first .. last (1 first), and card last + 1 hides it.
+struct PinColumn {
+    Point centre;
+    int first = 0;
+    int last = 0;
+};
+
 // Pin columns: spot p can take a pin through card k when it lies in card k + 1's region shrunk by
-// the hole's radius and its margin (card k + 1 lies inside card k). depth(p) is the highest card
-// whose shrunk region holds p; the pin then goes through cards 1 .. depth - 1.
-std::vector<std::pair<Point, int>> PinColumns(GeosSession &g, const std::vector<Geom> &levels, const KitOptions &o)
+// the hole's radius and its margin (card k + 1 lies inside card k) and, with hollow cards, outside
+// card k's opening grown as much. Both families nest, so the cards a spot serves are one run, found
+// by halving.
+std::vector<PinColumn> PinColumns(GeosSession &g, const std::vector<Geom> &levels, const std::vector<Geom> *openings,
+                                  const KitOptions &o)
 {
     const size_t n = levels.size();
     if (o.holes <= 0 || n < 2) return {};
     const double reach = o.holeDiameterMm / 2 + kHoleMarginMm;
-    std::vector<Geom> shrunk(n);
-    std::vector<GeosSession::Prepared> within(n);
+    std::vector<Geom> shrunk(n), grown(n);
+    std::vector<GeosSession::Prepared> within(n), cut(n);
     const auto contains = [&](size_t k, Point p) {
         if (!within[k]) {
             shrunk[k] = g.buffer(levels[k].get(), -reach);
@@ -325,57 +335,70 @@ std::vector<std::pair<Point, int>> PinColumns(GeosSession &g, const std::vector<
         }
         return g.containsPoint(within[k], p);
     };
+    const auto inOpening = [&](size_t k, Point p) {
+        if (!openings || GEOSisEmpty_r(g.h, (*openings)[k].get())) return false;
+        if (!cut[k]) {
+            grown[k] = g.buffer((*openings)[k].get(), reach);
+            cut[k] = g.prepare(grown[k].get());
+        }
+        return g.containsPoint(cut[k], p);
+    };
     double x0, y0, x1, y1;
     g.bounds(levels[0].get(), x0, y0, x1, y1);
-    struct Spot {
-        Point p;
-        int depth;
-    };
-    std::vector<Spot> spots;
+    std::vector<PinColumn> spots;
     for (double y = y0 + kHoleGridMm / 2; y < y1; y += kHoleGridMm) {
         for (double x = x0 + kHoleGridMm / 2; x < x1; x += kHoleGridMm) {
             const Point p{x, y};
             if (!contains(1, p)) continue;
-            // Regions nest, so the cards holding p are 1 .. depth.
             size_t lo = 1, hi = n - 1;
             while (lo < hi) {
                 const size_t mid = (lo + hi + 1) / 2;
                 if (contains(mid, p)) lo = mid;
                 else hi = mid - 1;
             }
-            spots.push_back({p, static_cast<int>(lo) + 1});
+            // Cards 0 .. lo hold p; the openings of cards 0 .. cored - 1 do too.
+            size_t cored = 0, top = lo;
+            while (cored < top) {
+                const size_t mid = (cored + top) / 2;
+                if (inOpening(mid, p)) cored = mid + 1;
+                else top = mid;
+            }
+            if (cored + 1 > lo) continue;
+            spots.push_back({p, static_cast<int>(cored) + 1, static_cast<int>(lo)});
         }
     }
-    std::vector<std::pair<Point, int>> chosen;
+    std::vector<PinColumn> chosen;
     if (spots.empty()) return chosen;
-    // The deepest spot first, the one nearest the middle of all deepest spots; then each next one as
-    // far from those chosen as possible, weighed by the layers it goes through.
+    const auto cards = [](const PinColumn &s) { return s.last - s.first + 1; };
+    // The spot through most cards first, the one nearest the middle of all such spots; then each next
+    // one as far from those chosen as possible, weighed by the layers it goes through.
     int deepest = 0;
-    for (const Spot &s : spots) deepest = std::max(deepest, s.depth);
+    for (const PinColumn &s : spots) deepest = std::max(deepest, cards(s));
     Point mid{0, 0};
     int count = 0;
-    for (const Spot &s : spots)
-        if (s.depth == deepest) mid = {mid.x + s.p.x, mid.y + s.p.y}, ++count;
+    for (const PinColumn &s : spots)
+        if (cards(s) == deepest) mid = {mid.x + s.centre.x, mid.y + s.centre.y}, ++count;
     mid = {mid.x / count, mid.y / count};
-    const Spot *first = nullptr;
-    for (const Spot &s : spots)
-        if (s.depth == deepest &&
-            (!first || std::hypot(s.p.x - mid.x, s.p.y - mid.y) < std::hypot(first->p.x - mid.x, first->p.y - mid.y)))
+    const PinColumn *first = nullptr;
+    for (const PinColumn &s : spots)
+        if (cards(s) == deepest && (!first || std::hypot(s.centre.x - mid.x, s.centre.y - mid.y) <
+                                                  std::hypot(first->centre.x - mid.x, first->centre.y - mid.y)))
             first = &s;
-    chosen.emplace_back(first->p, first->depth);
+    chosen.push_back(*first);
     const double apart = o.holeDiameterMm + 2 * kHoleMarginMm;
     while (static_cast<int>(chosen.size()) < o.holes) {
-        const Spot *best = nullptr;
+        const PinColumn *best = nullptr;
         double bestScore = 0;
-        for (const Spot &s : spots) {
+        for (const PinColumn &s : spots) {
             double nearest = INFINITY;
-            for (const auto &c : chosen) nearest = std::min(nearest, std::hypot(s.p.x - c.first.x, s.p.y - c.first.y));
+            for (const PinColumn &c : chosen)
+                nearest = std::min(nearest, std::hypot(s.centre.x - c.centre.x, s.centre.y - c.centre.y));
             if (nearest < apart) continue;
-            const double score = nearest * (s.depth - 1);
+            const double score = nearest * cards(s);
             if (score > bestScore) best = &s, bestScore = score;
         }
         if (!best) break;
-        chosen.emplace_back(best->p, best->depth);
+        chosen.push_back(*best);
     }
     return chosen;
 }
@@ -423,13 +446,21 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
         });
     }
 
-    const std::vector<std::pair<Point, int>> columns = PinColumns(g, levels, o);
+    // Hollow cards are cut from their material; what hides a number or a hole, and where the next card
+    // sits, is still the next card's whole outline.
+    HollowLevels hollow;
+    if (o.hollowMm > 0 && !nothing) {
+        hollow = Hollowed(g, levels, o.hollowMm, o.minFeatureMm);
+        for (const Geom &level : levels) kit.solidCuts.push_back(g.regionOf(level.get()));
+    }
+    const std::vector<Geom> &cut = hollow.material.empty() ? levels : hollow.material;
+    const std::vector<PinColumn> columns = PinColumns(g, levels, hollow.material.empty() ? nullptr : &hollow.openings, o);
     for (size_t k = 0; k < n; ++k) {
         KitCard card;
         card.k = static_cast<int>(k) + 1;
-        for (const auto &[centre, depth] : columns)
-            if (card.k < depth) card.holes.push_back({centre, o.holeDiameterMm});
-        if (k + 1 < n) card.score = ScoreLines(g, levels[k], levels[k + 1]);
+        for (const PinColumn &column : columns)
+            if (card.k >= column.first && card.k <= column.last) card.holes.push_back({column.centre, o.holeDiameterMm});
+        if (k + 1 < n) card.score = ScoreLines(g, cut[k], levels[k + 1]);
         std::vector<Geom> holeDiscs;
         for (const Hole &hole : card.holes) {
             const Geom point = g.point(hole.centre);
@@ -437,7 +468,7 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
         }
         const Geom discs = g.collect(GEOS_GEOMETRYCOLLECTION, holeDiscs);
         const Geom clear = g.own(GEOSUnaryUnion_r(g.h, discs.get()));
-        const std::vector<Geom> pieces = PiecesBySize(g, levels[k]);
+        const std::vector<Geom> pieces = PiecesBySize(g, cut[k]);
         // Each mark goes with the piece whose material it lies in: an island's with the island, not
         // with the piece round the lake it stands in.
         std::vector<GeosSession::Prepared> material;

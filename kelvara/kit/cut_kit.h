@@ -20,6 +20,9 @@ struct KitOptions {
     int holes = 0;             // alignment pin columns
     double holeDiameterMm = 3;
     double simplifyMm = 0.05;  // how far simplified lines may stray from the traced ones
+    // Above 0, each card is cut out under the next but for a rim this wide (at least the minimum
+    // feature) inside the next card's outline, where that card rests; 0 keeps every card solid.
+    double hollowMm = 0;
 };
 
 struct Hole {
@@ -56,6 +59,9 @@ struct Kit {
     std::vector<int> failedCards; // cards the polygon library failed on even unsimplified, left empty
     bool noContour = false;       // every card is the whole range: no level crosses it
     std::string error;          // what went wrong in the polygon library; the cards are not to be cut then
+    // With hollow layers, each card's pieces as they would be cut solid (card 1 first), to weigh the
+    // board saved; empty otherwise.
+    std::vector<Region> solidCuts;
 };
 
 // Label heights tried, largest first.

@@ -31,13 +31,13 @@ namespace {
 
 const char *const kUsage = "usage: kelvara cards (--interval N | --thickness MM [--exaggeration V]) [--wide F] (--last | --frame MODE@X,Y) [--name NAME]\n"
                            "         [--app DIR] --kpx FILE.kpx [--kpm FILE.kpm] [--pdf FILE.pdf] [--svg DIR] [--dxf DIR]\n"
-                           "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--no-labels] [--no-caption]\n"
+                           "         [--outline smooth|pixel] [--min-feature MM] [--lip MM] [--hollow MM] [--no-labels] [--no-caption]\n"
                            "         [--holes N] [--hole-diameter MM] [--board WxH] [--margin MM] [--gap MM] [--stl FILE.stl] SLOT:FILE.mem ...\n"
                            "       MODE: 0 portrait sheet, 1 landscape sheet, 4:N height N, 5:N width N";
 const char *const kStackUsage =
     "usage: kelvara stack --out FILE.png [--azimuth DEG] [--elevation DEG] [--explode MM] [--size WxH]\n"
     "         (--interval N | --thickness MM [--exaggeration V]) [--wide F] (--last | --frame MODE@X,Y)\n"
-    "         [--min-feature MM] [--lip MM] [--no-labels] [--holes N] [--hole-diameter MM] SLOT:FILE.mem ...";
+    "         [--min-feature MM] [--lip MM] [--hollow MM] [--no-labels] [--holes N] [--hole-diameter MM] SLOT:FILE.mem ...";
 
 struct CardOptions {
     MosaicOptions mosaic;
@@ -372,6 +372,7 @@ int RunCardsOrStack(bool stack, const QStringList &arguments, const QString &pro
                    .arg(o.cuts.board.widthMm)
                    .arg(o.cuts.board.heightMm)
                    .arg(boards.fill * 100, 0, 'f', 1);
+    if (const QString saved = MaterialSavedLine(boards, false); !saved.isEmpty()) out << saved << "\n";
     for (const QString &line : ShortfallLines(report.shortfall, CurrentMessageLanguage() == MessageLanguage::Japanese)) out << line << "\n";
     if (report.removedEarlier > 0)
         out << QStringLiteral("%1 files of an earlier export of %2 removed\n").arg(report.removedEarlier).arg(base);

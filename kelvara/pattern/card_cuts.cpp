@@ -270,6 +270,7 @@ CutChoices LoadCutChoices(const QString &appFolder)
     c.options.smooth = file.value(QStringLiteral("outline"), QStringLiteral("smooth")).toString() != QLatin1String("pixel");
     c.options.kit.minFeatureMm = length("minFeature", 0, kMaxFeatureMm, c.options.kit.minFeatureMm);
     c.options.kit.lipMm = length("lip", 0, kMaxLipMm, c.options.kit.lipMm);
+    c.options.kit.hollowMm = length("hollow", 0, kMaxHollowMm, c.options.kit.hollowMm);
     c.options.kit.labels = file.value(QStringLiteral("labels"), true).toBool();
     c.options.caption = file.value(QStringLiteral("caption"), true).toBool();
     c.options.kit.holes = static_cast<int>(length("holes", 0, kMaxHoles, c.options.kit.holes));
@@ -303,6 +304,7 @@ QString SaveCutChoices(const QString &appFolder, const CutChoices &c)
     file.setValue(QStringLiteral("outline"), c.options.smooth ? QStringLiteral("smooth") : QStringLiteral("pixel"));
     file.setValue(QStringLiteral("minFeature"), c.options.kit.minFeatureMm);
     file.setValue(QStringLiteral("lip"), c.options.kit.lipMm);
+    file.setValue(QStringLiteral("hollow"), c.options.kit.hollowMm);
     file.setValue(QStringLiteral("labels"), c.options.kit.labels);
     file.setValue(QStringLiteral("caption"), c.options.caption);
     file.setValue(QStringLiteral("holes"), c.options.kit.holes);
@@ -342,6 +344,7 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
         return true;
     }
     static const QStringList withValue{QStringLiteral("--outline"), QStringLiteral("--min-feature"), QStringLiteral("--lip"),
+                                       QStringLiteral("--hollow"),
                                        QStringLiteral("--holes"), QStringLiteral("--hole-diameter"), QStringLiteral("--dxf"),
                                        QStringLiteral("--board"), QStringLiteral("--margin"), QStringLiteral("--gap"),
                                        QStringLiteral("--stl")};
@@ -362,6 +365,7 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     }
     if (option == QLatin1String("--min-feature")) return TakeLength(option, value, 0, kMaxFeatureMm, o.kit.minFeatureMm, error);
     if (option == QLatin1String("--lip")) return TakeLength(option, value, 0, kMaxLipMm, o.kit.lipMm, error);
+    if (option == QLatin1String("--hollow")) return TakeLength(option, value, 0, kMaxHollowMm, o.kit.hollowMm, error);
     if (option == QLatin1String("--stl")) {
         if (value.isEmpty()) {
             error = Say(QStringLiteral("--stl にはファイルが要ります"), QStringLiteral("--stl needs a file"));
@@ -412,10 +416,35 @@ bool TakeCardCutOption(const QStringList &a, int &i, CardCutOptions &o, QString 
     return true;
 }
 
+QString MaterialSavedLine(const BoardSummary &s, bool japanese)
+{
+    if (s.solidMaterialMm2 <= 0) return {};
+    constexpr double kMm2PerM2 = 1e6;
+    const QString area = QString::number(s.materialMm2 / kMm2PerM2, 'f', 3);
+    const QString solidArea = QString::number(s.solidMaterialMm2 / kMm2PerM2, 'f', 3);
+    const QString saved = QString::number(100 * (1 - s.materialMm2 / s.solidMaterialMm2), 'f', 0);
+    QString line = japanese ? QStringLiteral("中抜き: 板の面積 %1 m²（中抜きしないと %2 m²、%3% の節約）").arg(area, solidArea, saved)
+                            : QStringLiteral("hollow layers: %1 m² of board against %2 m² solid, %3% saved").arg(area, solidArea, saved);
+    if (s.solidBoards > 0)
+        line += japanese ? QStringLiteral("、板 %1 枚 %2% 使用（中抜きしないと %3 枚 %4%）")
+                               .arg(s.boards)
+                               .arg(s.fill * 100, 0, 'f', 1)
+                               .arg(s.solidBoards)
+                               .arg(s.solidFill * 100, 0, 'f', 1)
+                         : QStringLiteral("; %1 boards %2% filled against %3 boards %4% filled solid")
+                               .arg(s.boards)
+                               .arg(s.fill * 100, 0, 'f', 1)
+                               .arg(s.solidBoards)
+                               .arg(s.solidFill * 100, 0, 'f', 1);
+    return line;
+}
+
 QString CardCutOptionsProblem(const CardCutOptions &o)
 {
     if (!o.stlFile.isEmpty() && !o.smooth)
         return Say(QStringLiteral("--stl はなめらかな線 (smooth) でだけ使えます"), QStringLiteral("--stl needs smooth outlines"));
+    if (o.kit.hollowMm > 0 && !o.smooth)
+        return Say(QStringLiteral("--hollow はなめらかな線 (smooth) でだけ使えます"), QStringLiteral("--hollow needs smooth outlines"));
     if (o.board.widthMm <= 0) return {};
     if (!o.smooth) return Say(QStringLiteral("--board はなめらかな線 (smooth) でだけ使えます"), QStringLiteral("--board needs smooth outlines"));
     if (2 * o.board.marginMm >= std::min(o.board.widthMm, o.board.heightMm))
@@ -525,6 +554,21 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
         if (report) report->shortfall = ShortfallOf(kit, options.smooth ? field : std::nullopt);
         if (boards)
             if (QString e = PackKitOnBoards(kit, options.board, parts, packing); !e.isEmpty()) return e;
+        if (summary && !kit.solidCuts.empty()) {
+            // The same cards cut solid, packed by their outlines alone, to weigh what the openings saved.
+            kit::Kit solid;
+            for (size_t k = 0; k < kit.solidCuts.size(); ++k) {
+                solid.cards.emplace_back().k = static_cast<int>(k) + 1;
+                solid.cards.back().cut = kit.solidCuts[k];
+                summary->solidMaterialMm2 += kit::RegionArea(kit.solidCuts[k]);
+            }
+            for (const kit::KitCard &card : kit.cards) summary->materialMm2 += kit::RegionArea(card.cut);
+            if (boards) {
+                const kit::Packing solidPacking = kit::PackParts(kit::KitParts(solid), options.board);
+                summary->solidBoards = solidPacking.boards;
+                summary->solidFill = solidPacking.fill;
+            }
+        }
     }
     for (const QString &folder : {svgFolder, options.dxfFolder})
         if (QString e = MakeFolder(folder); !e.isEmpty()) return e;
@@ -558,7 +602,10 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
                     !e.isEmpty())
                     return e;
             }
-            if (summary) *summary = {packing.boards, packing.fill};
+            if (summary) {
+                summary->boards = packing.boards;
+                summary->fill = packing.fill;
+            }
         }
         for (const kit::KitCard &card : kit.cards) {
             if (card.cut.empty()) continue;

@@ -23,6 +23,7 @@ inline constexpr double kMaxLipMm = 20;
 inline constexpr int kMaxHoles = 20;
 inline constexpr double kMinHoleMm = 0.5;
 inline constexpr double kMaxHoleMm = 20;
+inline constexpr double kMaxHollowMm = 50;
 
 struct CardCutOptions {
     bool smooth = true;
@@ -38,7 +39,15 @@ struct CardCutOptions {
 struct BoardSummary {
     int boards = 0;
     double fill = 0; // 0 .. 1
+    // With hollow layers: the pieces' area, and the same cards cut solid, packed the same way.
+    double materialMm2 = 0;
+    double solidMaterialMm2 = 0;
+    int solidBoards = 0;
+    double solidFill = 0;
 };
+// What hollow layers saved, one line in Japanese for the window or in English for the batch; empty
+// for solid cards.
+QString MaterialSavedLine(const BoardSummary &summary, bool japanese);
 
 // What the kit could not make, for the report.
 struct KitShortfall {
@@ -60,7 +69,7 @@ struct CutFilesReport {
     KitShortfall shortfall;
 };
 
-// Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --no-labels, --no-caption, --holes,
+// Takes the cut option at arguments[i] (--outline, --min-feature, --lip, --hollow, --no-labels, --no-caption, --holes,
 // --hole-diameter, --dxf, --board, --margin, --gap, --stl), advancing i past its value. False with error empty when the argument is
 // none of them, false with error set when its value is wrong.
 bool TakeCardCutOption(const QStringList &arguments, int &i, CardCutOptions &options, QString &error);

@@ -52,6 +52,9 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     outline->addButton(optPixel);
     spnMinFeature = Length(0, kMaxFeatureMm, 0.5, "spnMinFeature", QStringLiteral("除く部品と穴の細さ"));
     spnLip = Length(0, kMaxLipMm, 0.1, "spnLip", QStringLiteral("上のカードの内側へのずれ"));
+    spnHollow = Length(0, kMaxHollowMm, 1, "spnHollow", QStringLiteral("中抜きの縁の幅"));
+    spnHollow->setSpecialValueText(QStringLiteral("しない"));
+    spnHollow->setToolTip(QStringLiteral("各カードは見える帯と、上のカードを支えるこの幅の縁だけを残し、上のカードの下を切り抜きます"));
     chkLabels = new QCheckBox(QStringLiteral("部品番号を刻む（次のカードで隠れる所に）"), this);
     chkCaption = new QCheckBox(QStringLiteral("カードの下に説明を入れる（灰色、刻まない）"), this);
     chkCaption->setObjectName(QStringLiteral("chkCaption"));
@@ -127,6 +130,7 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     form->addRow(QStringLiteral("線"), outlineRow);
     form->addRow(QStringLiteral("これより細い部品と穴は除く"), spnMinFeature);
     form->addRow(QStringLiteral("上のカードを下より内側に"), spnLip);
+    form->addRow(QStringLiteral("中抜き（上のカードを支える縁の幅）"), spnHollow);
     form->addRow(chkLabels);
     form->addRow(chkCaption);
     form->addRow(QStringLiteral("位置合わせ穴の数"), spnHoles);
@@ -168,6 +172,7 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     (c.options.smooth ? optSmooth : optPixel)->setChecked(true);
     spnMinFeature->setValue(c.options.kit.minFeatureMm);
     spnLip->setValue(c.options.kit.lipMm);
+    spnHollow->setValue(c.options.kit.hollowMm);
     chkLabels->setChecked(c.options.kit.labels);
     chkCaption->setChecked(c.options.caption);
     spnHoles->setValue(c.options.kit.holes);
@@ -210,11 +215,11 @@ frmCutLines::frmCutLines(const QString &appFolder, const std::optional<kit::Elev
     const auto later = [this] { refresh_.start(); };
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(optSmooth), static_cast<QAbstractButton *>(chkLabels)})
         connect(b, &QAbstractButton::toggled, this, later);
-    for (QDoubleSpinBox *box : {spnMinFeature, spnLip, spnHoleDiameter})
+    for (QDoubleSpinBox *box : {spnMinFeature, spnLip, spnHollow, spnHoleDiameter})
         connect(box, &QDoubleSpinBox::valueChanged, this, later);
     connect(spnHoles, &QSpinBox::valueChanged, this, later);
     // Whether the values can be written is said at once; only the preview waits.
-    for (QDoubleSpinBox *box : {spnMinFeature, spnLip, spnHoleDiameter})
+    for (QDoubleSpinBox *box : {spnMinFeature, spnLip, spnHollow, spnHoleDiameter})
         connect(box, &QDoubleSpinBox::valueChanged, this, &frmCutLines::ShowState);
     connect(spnHoles, &QSpinBox::valueChanged, this, &frmCutLines::ShowState);
     connect(spnCard, &QSpinBox::valueChanged, this, &frmCutLines::ShowCard);
@@ -234,6 +239,7 @@ CutChoices frmCutLines::choices() const
     c.options.smooth = optSmooth->isChecked();
     c.options.kit.minFeatureMm = spnMinFeature->value();
     c.options.kit.lipMm = spnLip->value();
+    c.options.kit.hollowMm = spnHollow->value();
     c.options.kit.labels = chkLabels->isChecked();
     c.options.caption = chkCaption->isChecked();
     c.options.kit.holes = spnHoles->value();
@@ -315,7 +321,7 @@ void frmCutLines::Refresh()
 {
     refresh_.stop();
     const CutChoices c = choices();
-    for (QWidget *w : std::initializer_list<QWidget *>{spnMinFeature, spnLip, chkLabels, spnHoles, spnHoleDiameter})
+    for (QWidget *w : std::initializer_list<QWidget *>{spnMinFeature, spnLip, spnHollow, chkLabels, spnHoles, spnHoleDiameter})
         w->setEnabled(c.options.smooth);
     lblSource->setText(CutLinesSourceText(c.options.smooth, field_.has_value()));
     grpBoards->setEnabled(c.options.smooth);
@@ -358,10 +364,17 @@ void frmCutLines::ShowBoards()
     }
     const std::vector<std::vector<kit::KitPart>> boards = kit::BoardParts(parts, packing);
     const double scale = kBoardPreviewPx / c.board.widthMm;
+    BoardSummary material{packing.boards, packing.fill};
+    for (size_t k = 0; k < kit_.solidCuts.size() && k < kit_.cards.size(); ++k) {
+        material.solidMaterialMm2 += kit::RegionArea(kit_.solidCuts[k]);
+        material.materialMm2 += kit::RegionArea(kit_.cards[k].cut);
+    }
+    const QString saved = MaterialSavedLine(material, true);
     show(QStringLiteral("板 %1 枚（部品 %2 個、面積の %3% を使用）。下は 1 枚目。")
-             .arg(packing.boards)
-             .arg(parts.size())
-             .arg(packing.fill * 100, 0, 'f', 1),
+                 .arg(packing.boards)
+                 .arg(parts.size())
+                 .arg(packing.fill * 100, 0, 'f', 1) +
+             (saved.isEmpty() ? QString() : QStringLiteral("\n") + saved),
          BoardCutPicture(boards.empty() ? std::vector<kit::KitPart>{} : boards[0], c.board, scale));
 }
 

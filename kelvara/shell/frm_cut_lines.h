@@ -1,5 +1,5 @@
 #pragma once
-// The choices of "切り抜き線の書き出し…": outline, minimum feature, lip, labels, alignment holes,
+// The choices of "切り抜き線の書き出し…": outline, minimum feature, lip, hollow cards, labels, alignment holes,
 // SVG and DXF, boards to pack the pieces onto, with a preview of one card as it will be cut and of
 // the first board with the count of boards. The choices start as they were left
 // last time (cutlines.ini in the program folder) and are kept there when the dialog is accepted.
@@ -39,6 +39,7 @@ public:
     QRadioButton *optPixel = nullptr;
     QDoubleSpinBox *spnMinFeature = nullptr;
     QDoubleSpinBox *spnLip = nullptr;
+    QDoubleSpinBox *spnHollow = nullptr; // the rim of hollow cards; 0 keeps them solid
     QCheckBox *chkLabels = nullptr;
     QCheckBox *chkCaption = nullptr; // the caption strip below each card
     QSpinBox *spnHoles = nullptr;

@@ -152,6 +152,53 @@ TEST(BoardPack, InterlockingShapesShareABoardTheirBoxesCouldNot)
     }
 }
 
+TEST(BoardPack, ARingGoesIntoAnotherRingsOpeningAndASquareIntoItsOwn)
+{
+    // A 100 mm frame with a 94 mm opening, a 40 x 86 mm frame with a 30 x 76 mm one, a 20 mm square:
+    // by their boxes the three take two boards of 120 x 120; nested, one.
+    const auto frame = [](int k, double x, double y, double w, double h, double rim) {
+        KitPart part;
+        part.k = k;
+        part.j = 1;
+        part.cut.outer = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        if (rim > 0)
+            part.cut.lakes = {{{x + rim, y + rim}, {x + rim, y + h - rim}, {x + w - rim, y + h - rim}, {x + w - rim, y + rim}}};
+        return part;
+    };
+    const std::vector<KitPart> parts{frame(1, 0, 0, 100, 100, 3), frame(2, 300, 400, 40, 86, 5), frame(3, 50, 50, 20, 20, 0)};
+    const kit::BoardOptions board{120, 120, 5, 2};
+    const kit::Packing packing = kit::PackParts(parts, board);
+    ASSERT_EQ(packing.boards, 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("board.svg"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(kit::PartsSvgMm(kit::BoardParts(parts, packing)[0], {120, 120, 0, "b"})));
+    }
+    const SvgCard read = ReadSvg(path);
+    ASSERT_EQ(read.pieces.size(), 3u);
+    const std::vector<Line> &big = read.pieces.at("piece-1-1"), &ring = read.pieces.at("piece-2-1"),
+                            &square = read.pieces.at("piece-3-1");
+    EXPECT_NEAR(RingsArea(ring), 40 * 86 - 30 * 76, 1e-3);
+    // Both inside the large frame's opening: within its outer ring, outside its material, the gap kept
+    // to it and between them.
+    const auto within = [](const std::vector<Line> &inner, const std::vector<Line> &outer) {
+        const Box a = BoxOf(inner), b = BoxOf(outer);
+        return a.x0 > b.x0 && a.x1 < b.x1 && a.y0 > b.y0 && a.y1 < b.y1;
+    };
+    EXPECT_TRUE(within(ring, big));
+    EXPECT_TRUE(within(square, big));
+    for (const auto &[one, other] : {std::pair{&ring, &big}, std::pair{&square, &big}, std::pair{&square, &ring}}) {
+        for (const Line &line : *one)
+            for (const P &p : line) EXPECT_FALSE(Inside(*other, p));
+        EXPECT_GE(Apart(*one, *other), 2 - 1e-3);
+    }
+    const Box all = BoxOf(big);
+    EXPECT_GE(all.x0, 5 - 1e-3);
+    EXPECT_LE(all.x1, 115 + 1e-3);
+}
+
 TEST(BoardPack, APieceTooLargeIsNamedWithTheSmallestBoardThatHoldsIt)
 {
     std::vector<KitPart> parts{Rectangle(1, 50, 50), Rectangle(2, 60.2, 300), Rectangle(3, 400, 400)};

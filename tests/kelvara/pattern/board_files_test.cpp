@@ -10,16 +10,21 @@
 namespace kelvara::test::board_files_test {
 namespace {
 
-TEST(BoardFiles, TheFujiKitGoesOntoBoardsEveryPieceOnceApartAndInsideTheMargins)
+// Solid and hollow: with hollow cards, pieces lie inside other pieces' openings, their material apart.
+class FujiBoards : public testing::TestWithParam<const char *> {};
+
+TEST_P(FujiBoards, EveryPieceOnceApartAndInsideTheMargins)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
     const QString svgDir = dir.filePath(QStringLiteral("svg")), dxfDir = dir.filePath(QStringLiteral("dxf"));
     const double W = 300, H = 200, margin = 6, gap = 3;
+    const bool hollow = QString::fromUtf8(GetParam()) != QLatin1String("0");
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
                                     "--last", "--name", "富士", "--svg", svgDir, "--dxf", dxfDir, "--holes", "2", "--board",
-                                    "300x200", "--margin", "6", "--gap", "3", Fuji()});
+                                    "300x200", "--margin", "6", "--gap", "3", "--hollow", GetParam(), Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.contains(QStringLiteral("hollow layers: ")), hollow) << run.out.toStdString();
     static const QRegularExpression summary(QStringLiteral("(\\d+) boards of 300 x 200 mm, ([0-9.]+)% filled"));
     const auto said = summary.match(run.out);
     ASSERT_TRUE(said.hasMatch()) << run.out.toStdString();
@@ -49,6 +54,7 @@ TEST(BoardFiles, TheFujiKitGoesOntoBoardsEveryPieceOnceApartAndInsideTheMargins)
 
     std::map<QString, int> seen;
     std::set<QString> labels;
+    int inOpenings = 0;
     for (int b = 1; b <= boards; ++b) {
         SCOPED_TRACE(b);
         const SvgCard board = ReadSvg(QDir(svgDir).filePath(QStringLiteral("fuji_board%1.svg").arg(b)));
@@ -81,8 +87,15 @@ TEST(BoardFiles, TheFujiKitGoesOntoBoardsEveryPieceOnceApartAndInsideTheMargins)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 const Box &a = boxes[i].second, &c = boxes[j].second;
                 if (std::max({c.x0 - a.x1, a.x0 - c.x1, c.y0 - a.y1, a.y0 - c.y1}) >= gap) continue;
-                EXPECT_GE(Apart(board.pieces.at(boxes[i].first), board.pieces.at(boxes[j].first)), gap - 1e-3)
+                const auto &one = board.pieces.at(boxes[i].first), &other = board.pieces.at(boxes[j].first);
+                EXPECT_GE(Apart(one, other), gap - 1e-3) << boxes[i].first.toStdString() << " and " << boxes[j].first.toStdString();
+                // Lines apart, so the material is apart unless one piece lies in the other's material; one
+                // inside the other's outer ring lies in an opening.
+                EXPECT_FALSE(Inside(other, one[0][0]) || Inside(one, other[0][0]))
                     << boxes[i].first.toStdString() << " and " << boxes[j].first.toStdString();
+                const bool within = (a.x0 > c.x0 && a.x1 < c.x1 && a.y0 > c.y0 && a.y1 < c.y1) ||
+                                    (c.x0 > a.x0 && c.x1 < a.x1 && c.y0 > a.y0 && c.y1 < a.y1);
+                inOpenings += within ? 1 : 0;
             }
 
         // The same board as a DXF library reads it: y up, so flipped about the board's lower edge.
@@ -105,7 +118,10 @@ TEST(BoardFiles, TheFujiKitGoesOntoBoardsEveryPieceOnceApartAndInsideTheMargins)
     EXPECT_EQ(seen.size(), cardArea.size());
     for (const auto &[id, times] : seen) EXPECT_EQ(times, 1) << id.toStdString();
     EXPECT_EQ(labels, cardLabels);
+    if (hollow) EXPECT_GT(inOpenings, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BoardFiles, FujiBoards, testing::Values("0", "3"));
 
 TEST(BoardFiles, ABoardTooSmallNamesThePieceAndWritesNothing)
 {

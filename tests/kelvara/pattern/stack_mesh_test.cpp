@@ -94,13 +94,16 @@ TEST(StackMesh, HandMadeCardsMakeOneClosedSolidOfTheirVolume)
     EXPECT_NEAR(check.volume, area * t, 1e-3) << "positive: the faces point outwards";
 }
 
-TEST(StackMesh, TheFujiModelIsClosedWithThePiecesVolume)
+// Solid cards, and hollow ones whose openings go through the model as holes through its layers.
+class FujiModel : public testing::TestWithParam<const char *> {};
+
+TEST_P(FujiModel, IsClosedWithThePiecesVolume)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
     const QString svgDir = dir.filePath(QStringLiteral("svg")), stl = dir.filePath(QStringLiteral("fuji.stl"));
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--thickness", "3",
-                                    "--last", "--svg", svgDir, "--holes", "2", "--stl", stl, Fuji()});
+                                    "--last", "--svg", svgDir, "--holes", "2", "--stl", stl, "--hollow", GetParam(), Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QFile file(stl);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -149,6 +152,7 @@ TEST(StackMesh, WithoutABoardThicknessALayerIsOneIntervalAtTheTrueScale)
     ASSERT_GT(cards, 20);
     EXPECT_NEAR(top, cards * 1.95640, 1e-3) << cards << " layers";
 }
+INSTANTIATE_TEST_SUITE_P(StackMesh, FujiModel, testing::Values("0", "4"));
 
 } // namespace
 } // namespace kelvara::test::stack_mesh_test

@@ -210,5 +210,48 @@ TEST_F(CutLinesWindowTest, BoardsChosenInTheDialogAreTheBatchBoards)
     EXPECT_TRUE(LoadCutChoices(main.AppFolder).boards) << "the choice is remembered";
 }
 
+TEST_F(CutLinesWindowTest, HollowCardsChosenInTheDialogAreTheBatchCards)
+{
+    window->LeaveTitleScreen();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString batchHollow = dir.filePath(QStringLiteral("batch-hollow"));
+    QProcess batch;
+    batch.start(QStringLiteral(KELVARA_BINARY),
+                QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
+                            dir.filePath(QStringLiteral("map/富士.kpx")), "--svg", batchHollow, "--hollow", "4",
+                            QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
+    ASSERT_TRUE(batch.waitForFinished(120000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    EXPECT_TRUE(batch.readAllStandardOutput().contains("hollow layers: "));
+    main.AppFolder = dir.path() + QStringLiteral("/");
+    dialogs.ExpectOpenFile(dir.filePath(QStringLiteral("map/富士.kpx")));
+    window->mnuLoad_kpx->trigger();
+    ASSERT_TRUE(Offered());
+
+    const QString windowHollow = dir.filePath(QStringLiteral("window-hollow"));
+    ASSERT_TRUE(QDir().mkpath(windowHollow));
+    AnswerCutLines([](frmCutLines &d) {
+        EXPECT_EQ(d.spnHollow->value(), 0) << "solid until chosen";
+        const QImage solid = d.lblPreview->pixmap().toImage();
+        d.spnHollow->setValue(4);
+        d.Refresh();
+        // Card 1's core is cut out: the preview shows it.
+        EXPECT_NE(d.lblPreview->pixmap().toImage(), solid);
+        d.grpBoards->setChecked(true);
+        EXPECT_TRUE(d.lblBoards->text().contains(QStringLiteral("中抜き"))) << d.lblBoards->text().toStdString();
+        d.grpBoards->setChecked(false);
+        return true;
+    });
+    dialogs.ExpectFolder(windowHollow).ExpectMessage(QString());
+    window->mnuCutLines->trigger();
+    for (const char *card : {"1", "2", "5"}) {
+        const QString name = QStringLiteral("/富士_%1.svg").arg(QLatin1String(card));
+        const QByteArray written = Bytes(windowHollow + name);
+        ASSERT_FALSE(written.isEmpty()) << card;
+        EXPECT_EQ(written, Bytes(batchHollow + name)) << card;
+    }
+    EXPECT_EQ(LoadCutChoices(main.AppFolder).options.kit.hollowMm, 4) << "the choice is remembered";
+}
+
 } // namespace
 } // namespace kelvara::test::card_outline_commands_test
