@@ -113,21 +113,6 @@ prefix=$cache/prefix
 
 case "$qt_version" in 6.4.2*) ;; *) echo "the native Qt is $qt_version; this recipe is for 6.4.2" >&2; exit 1 ;; esac
 
-if ! step_done qt; then
-  t=$(date +%s)
-  src=$(fetch_source qt6-base "$qt_version")
-  mkdir -p "$cache/build-qt"
-  cd "$cache/build-qt"
-  if [ ! -f build.ninja ]; then
-    log "configuring qtbase"
-    "$src/configure" -prefix "$prefix" "${qt_flags[@]}" -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-  fi
-  log "building qtbase"
-  cmake --build . --parallel "$jobs"
-  cmake --install . >/dev/null
-  mark qt "$t"
-fi
 
 build_cmake_lib() { # NAME PACKAGE VERSION FLAGS...
   local name=$1 package=$2 version=$3; shift 3
@@ -145,6 +130,23 @@ build_cmake_lib() { # NAME PACKAGE VERSION FLAGS...
 build_cmake_lib libzip libzip "$zip_version" "${zip_flags[@]}" \
   -DZLIB_INCLUDE_DIR=/usr/$target/include -DZLIB_LIBRARY=/usr/$target/lib/libz.a
 build_cmake_lib geos geos "$geos_version" "${geos_flags[@]}"
+
+# Qt last: the small libraries show within minutes whether the sources and the compiler are right.
+if ! step_done qt; then
+  t=$(date +%s)
+  src=$(fetch_source qt6-base "$qt_version")
+  mkdir -p "$cache/build-qt"
+  cd "$cache/build-qt"
+  if [ ! -f build.ninja ]; then
+    log "configuring qtbase"
+    "$src/configure" -prefix "$prefix" "${qt_flags[@]}" -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  fi
+  log "building qtbase"
+  cmake --build . --parallel "$jobs"
+  cmake --install . >/dev/null
+  mark qt "$t"
+fi
 
 # The sources and build trees are only needed while building (3 GB); the installed libraries stay.
 du -sh "$cache" | sed 's/^/before tidying: /'
