@@ -18,7 +18,8 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${compiler_cach
   -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DKELVARA_TESTS=OFF -DKELVARA_BENCH=OFF -DSETUP_BUILD=OFF >/dev/null
-cmake --build "$build" --target kelvara -- -j"$(nproc)"
+# With it the tests of the rules that differ on Windows, which the Wine test runs.
+cmake --build "$build" --target kelvara kelvara_platform_tests -- -j"$(nproc)"
 exe=$build/bin/kelvara.exe
 # Anything but Windows' own libraries would have to be shipped beside it: the compiler's runtime,
 # Qt, libzip or GEOS as DLLs mean the static link went wrong.

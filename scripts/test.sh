@@ -22,7 +22,8 @@ wait "$deps" || { cat "$logs/deps" >&2; echo "installing the test packages faile
 windows=
 if "$top/scripts/build-windows-libs.sh" --print-dir >/dev/null 2>&1; then
   (nice -n 10 "$top/scripts/package-windows.sh" >"$logs/windows" 2>&1 &&
-    "$top/tests/kelvara/install/windows_package_test.sh" "$top/dist/kelvara-"*"-windows" "$top/build" >>"$logs/windows" 2>&1) &
+    "$top/tests/kelvara/install/windows_package_test.sh" "$top/dist/kelvara-"*"-windows" "$top/build" \
+      "$top/build/kelvara-windows" >>"$logs/windows" 2>&1) &
   windows=$!
 fi
 

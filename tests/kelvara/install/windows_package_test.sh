@@ -2,10 +2,12 @@
 # The Windows package under Wine, in a fresh 64-bit prefix: setup installs it without a click, the
 # installed kelvara.exe answers on the console and makes the same pattern files as the Linux build,
 # its main window opens with Japanese text, a .kpx opens in it, and the uninstall takes everything back.
-# Usage: windows_package_test.sh DIST_FOLDER NATIVE_BUILD_FOLDER
+# Usage: windows_package_test.sh DIST_FOLDER NATIVE_BUILD_FOLDER [WINDOWS_BUILD_FOLDER]
+# With the Windows build folder it first runs the tests of the platform rules built there.
 set -euo pipefail
 dist=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
+windows_build=${3:-}
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
 
 tmp=$(mktemp -d /tmp/kelvara-windows-XXXXXX)
@@ -37,6 +39,12 @@ cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$WINEPREFIX/drive_c/window
 w reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
   /v Tahoma /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f >/dev/null 2>&1
 wineserver -w
+
+if [ -n "$windows_build" ]; then
+  w "$windows_build/bin/kelvara_platform_tests.exe" >"$tmp/platform.log" 2>&1 ||
+    { tr -d '\r' <"$tmp/platform.log" | grep -a -E 'FAILED|Failure|error' >&2; fail "the platform tests under Wine"; }
+  echo "platform tests under Wine: $(tr -d '\r' <"$tmp/platform.log" | grep -a 'PASSED' | tail -n1)"
+fi
 
 c=$WINEPREFIX/drive_c
 pkg=$c/pkg
