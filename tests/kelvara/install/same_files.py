@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Whether two folders hold the same files: the same names; cards, patterns and records byte for
-byte; SVG and DXF number for number to the digits they print; STL coordinates as equal floats."""
+byte; SVG and DXF number for number to the digits they print; STL coordinates as equal floats; PDFs
+(dated, and set in whatever Japanese font the system has) the same number of pages."""
 import os
 import re
 import struct
@@ -42,6 +43,10 @@ def same_stl(a, b):
     return True
 
 
+def pages(pdf):
+    return len(re.findall(rb"/Type\s*/Page(?![s\w])", pdf))
+
+
 def main(left, right):
     names = files(left)
     other = files(right)
@@ -60,6 +65,8 @@ def main(left, right):
         if ext in (".svg", ".dxf") and same_printed(a, b):
             continue
         if ext == ".stl" and same_stl(a, b):
+            continue
+        if ext == ".pdf" and pages(a) == pages(b) > 0:
             continue
         print("differs:", name)
         ok = False
