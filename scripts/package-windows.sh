@@ -19,11 +19,11 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${compiler_cach
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DKELVARA_TESTS=OFF -DKELVARA_BENCH=OFF -DSETUP_BUILD=OFF >/dev/null
 # With it the tests of the rules that differ on Windows, which the Wine test runs.
-cmake --build "$build" --target kelvara kelvara_platform_tests -- -j"$(nproc)"
+cmake --build "$build" --target kelvara kelvara_console kelvara_platform_tests -- -j"$(nproc)"
 exe=$build/bin/kelvara.exe
 # Anything but Windows' own libraries would have to be shipped beside it: the compiler's runtime,
 # Qt, libzip or GEOS as DLLs mean the static link went wrong.
-foreign=$("$target-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | grep -iE '^(lib|qt|zlib|geos)' || true)
+foreign=$("$target-objdump" -p "$exe" "$build/bin/kelvara.com" | sed -n 's/^\s*DLL Name: //p' | grep -iE '^(lib|qt|zlib|geos)' || true)
 if [ -n "$foreign" ]; then
   echo "kelvara.exe needs libraries Windows does not have:" $foreign >&2
   exit 1
@@ -42,6 +42,7 @@ rm -rf "$dist" "$top/dist/$name.zip"
 mkdir -p "$dist/mem"
 cp "$setup" "$dist/Setup.exe"
 "$target-strip" -o "$dist/kelvara.exe" "$exe"
+"$target-strip" -o "$dist/kelvara.com" "$build/bin/kelvara.com"
 cp "$top/kelvara/data/Myzumei.csv" "$top/kelvara/data/kash.csv" "$dist/"
 cp "$top/kelvara/data/mem/"*.mem "$dist/mem/"
 
