@@ -12,7 +12,8 @@ libs=$("$top/scripts/build-windows-libs.sh" --print-dir)
 prefix=$libs/prefix
 [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] || { echo "no Windows Qt in $libs" >&2; exit 1; }
 
-# kelvara.exe: one static program in a build folder of its own.
+# kelvara.exe: one static program in a build folder of its own. Each source compiles alone there:
+# in batches, the macros of <windows.h> that some include would reach the others.
 build=$top/build/kelvara-windows
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${compiler_cache[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
