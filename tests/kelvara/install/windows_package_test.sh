@@ -131,8 +131,10 @@ if command -v import >/dev/null; then
   import -window root "$tmp/window.png" 2>/dev/null || true
   [ -z "$keep" ] || echo "screenshot: $tmp/window.png"
 fi
-# Closed as a user closes it, so the program folder's lock goes with it.
-w taskkill /im kelvara.exe >/dev/null 2>&1 || true
+# Ended without its quit question; the lock it leaves in the program folder (writable under Wine) is
+# one the uninstall takes as well.
+w taskkill /f /im kelvara.exe >/dev/null 2>&1 || true
+wineserver -k 2>/dev/null || true
 wineserver -w
 
 # A pattern started from the shell opens in kelvara.exe through its association.
@@ -149,7 +151,8 @@ for _ in $(seq 1 60); do
 done
 [ "$started" = 1 ] || fail "the .kpx did not start kelvara.exe"
 sleep 3
-w taskkill /im kelvara.exe >/dev/null 2>&1 || true
+w taskkill /f /im kelvara.exe >/dev/null 2>&1 || true
+wineserver -k 2>/dev/null || true
 wineserver -w
 
 (cd "$inst" && WINEDEBUG=err+all timeout 180 "${jp[@]}" "$wine" Setup.exe uninstall >>"$tmp/setup.log" 2>&1) || fail "uninstall did not finish"
