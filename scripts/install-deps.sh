@@ -31,6 +31,8 @@ test_build_packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev
   dpkg-dev xz-utils perl python3 zip unzip
+  # Qt's Japanese texts, carried inside kelvara.exe.
+  qt6-translations-l10n
 )
 test_packages=(
   librsvg2-bin
