@@ -93,8 +93,8 @@ set -e
 # Typed in cmd.exe, "kelvara" is kelvara.com, which waits for kelvara.exe and passes on its exit code.
 mkdir -p "$c/work"
 printf '@echo off\r\ncd /d "%s"\r\nkelvara --version\r\necho code=%%ERRORLEVEL%%\r\nkelvara cards --interval 0\r\necho code=%%ERRORLEVEL%%\r\n' \
-  "${k%\\kelvara.exe}" >"$c/work/batch.bat"
-batch=$(w cmd /c 'C:\work\batch.bat' 2>/dev/null | tr -d '\r' || true)
+  "${k%\\kelvara.exe}" >"$c/batch.bat"
+batch=$(w cmd /c 'C:\batch.bat' 2>/dev/null | tr -d '\r' || true)
 [ "$(printf '%s\n' "$batch" | grep -c '^code=0$')" = 1 ] && printf '%s\n' "$batch" | grep >/dev/null '^kelvara 2.10$' &&
   printf '%s\n' "$batch" | grep >/dev/null '^code=[1-9]' || fail "kelvara in cmd.exe: $batch"
 
