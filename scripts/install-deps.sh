@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
-# Usage: scripts/install-deps.sh [run|build|test]
+# Usage: scripts/install-deps.sh [run|build|test|windows]
 #   run:   what building and starting kelvara needs
 #   build: what building everything the tests need takes (compilers and libraries, no test tools)
 #   test:  everything, the test tools included
+#   windows: what building kelvara.exe and its libraries for Windows takes
 set -euo pipefail
 
 what=${1:-test}
@@ -28,6 +29,13 @@ test_build_packages=(
   # The installer's tests run its 64-bit build where 32-bit code cannot run.
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 )
+# kelvara.exe and the libraries it links, built by scripts/build-windows-libs.sh.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev
+  dpkg-dev xz-utils perl python3 zip unzip
+  # Qt's Japanese texts, carried inside kelvara.exe.
+  qt6-translations-l10n
+)
 test_packages=(
   librsvg2-bin
   # Programs we did not write read the cut files: the DXF with ezdxf and LibreCAD's converter, the STL with admesh.
@@ -41,8 +49,10 @@ test_packages=(
 case "$what" in
   run) packages=("${build_packages[@]}" "${run_packages[@]}") ;;
   build) packages=("${build_packages[@]}" "${test_build_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${run_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|build|test]" >&2; exit 2 ;;
+  test) packages=("${build_packages[@]}" "${run_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}"
+    "${windows_packages[@]}") ;;
+  windows) packages=("${build_packages[@]}" "${test_build_packages[@]}" "${windows_packages[@]}") ;;
+  *) echo "usage: $0 [run|build|test|windows]" >&2; exit 2 ;;
 esac
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
@@ -65,9 +75,10 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
+  # Another install running on the machine is waited for, not failed on.
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
   # dpkg need not sync every file it unpacks: an install cut short is simply run again.
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io \
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 -o Dpkg::Options::=--force-unsafe-io \
     "${missing[@]}" >/dev/null
 fi
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace kelvara {
 
@@ -44,11 +45,23 @@ bool CopyMissing(const QDir &from, const QDir &to)
 
 } // namespace
 
-ProgramFolder ResolveProgramFolder(const QString &programDir, const QString &userDataFolder)
+bool FolderAcceptsFiles(const QString &folder)
+{
+    // Windows' folder rights are not in the permission bits Qt reads, so the folder is asked by writing.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("kelvara-probe-XXXXXX")));
+    return probe.open();
+}
+
+ProgramFolder ResolveProgramFolder(const QString &programDir, const QString &userDataFolder, bool programDirWritable)
 {
     const QDir program(programDir);
-    const QDir shipped(program.filePath(QStringLiteral("../share/kelvara")));
-    if (HoldsProgramFiles(program) || !HoldsProgramFiles(shipped)) return {WithSeparator(programDir), QString()};
+    QDir shipped(program.filePath(QStringLiteral("../share/kelvara")));
+    if (HoldsProgramFiles(program)) {
+        if (programDirWritable) return {WithSeparator(programDir), QString()};
+        shipped = program;
+    } else if (!HoldsProgramFiles(shipped)) {
+        return {WithSeparator(programDir), QString()};
+    }
 
     const QDir user(QDir(userDataFolder).filePath(QStringLiteral("kelvara")));
     if (userDataFolder.isEmpty() || !CopyMissing(shipped, user) || !user.mkpath(QStringLiteral("map")))
@@ -61,8 +74,10 @@ ProgramFolder ResolveProgramFolder(const QString &programDir, const QString &use
 
 ProgramFolder ResolveProgramFolder()
 {
-    return ResolveProgramFolder(QCoreApplication::applicationDirPath(),
-                                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    // The generic data location is ~/.local/share on Linux and %LOCALAPPDATA% on Windows.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    return ResolveProgramFolder(programDir, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                FolderAcceptsFiles(programDir));
 }
 
 } // namespace kelvara

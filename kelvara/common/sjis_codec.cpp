@@ -34,12 +34,48 @@ QString UnencodableText(const QString &character)
 
 #ifdef _WIN32
 
+namespace {
+
+bool Decodes(const char *bytes, int size)
+{
+    return MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, size, nullptr, 0) > 0;
+}
+
+int CharacterLength(unsigned char lead)
+{
+    return (lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc) ? 2 : 1;
+}
+
+// Windows maps these bytes to control or private characters; no Shift-JIS text holds them, and
+// iconv refuses them, so they are refused here too.
+bool UnusedByte(unsigned char byte)
+{
+    return byte == 0x80 || byte == 0xa0 || byte >= 0xfd;
+}
+
+// The offset of the first character that does not decode, as iconv names it; -1 when none does.
+qsizetype FirstUndecodable(const QByteArray &bytes, bool askWindows)
+{
+    for (qsizetype i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        const int length = CharacterLength(lead);
+        if (UnusedByte(lead) || i + length > bytes.size()) return i;
+        if (askWindows && !Decodes(bytes.constData() + i, length)) return i;
+        i += length;
+    }
+    return -1;
+}
+
+} // namespace
+
 SjisDecoded DecodeSjis(const QByteArray &bytes)
 {
     if (bytes.isEmpty()) return {};
+    const qsizetype unused = FirstUndecodable(bytes, false);
+    if (unused >= 0) return {QString(), UndecodableText(unused)};
     const int size = static_cast<int>(bytes.size());
     const int wide = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.constData(), size, nullptr, 0);
-    if (wide <= 0) return {QString(), UndecodableText(-1)};
+    if (wide <= 0) return {QString(), UndecodableText(FirstUndecodable(bytes, true))};
     std::wstring buffer(static_cast<size_t>(wide), L'\0');
     MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.constData(), size, buffer.data(), wide);
     return {QString::fromWCharArray(buffer.data(), wide), QString()};

@@ -102,7 +102,13 @@ struct Collector {
     bool ReadZip(const QString &path)
     {
         int code = 0;
-        std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
+#ifdef _WIN32
+        // libzip takes Windows file names as UTF-8.
+        const QByteArray name = QDir::toNativeSeparators(path).toUtf8();
+#else
+        const QByteArray name = QFile::encodeName(path);
+#endif
+        std::unique_ptr<zip_t, ZipCloser> archive(zip_open(name.constData(), ZIP_RDONLY, &code));
         if (!archive) {
             zip_error_t error;
             zip_error_init_with_code(&error, code);

@@ -4,6 +4,7 @@
 #include "dem/batch_import_dem.h"
 #include "pattern/batch_cards.h"
 #include "pattern/batch_view3d.h"
+#include "shell/console.h"
 #include "shell/open_file_commands.h"
 #include "shell/startup.h"
 #include "ui/program_icon.h"
@@ -46,7 +47,7 @@ int RunInFolder(BatchCommand run)
 // A PDF's text and the drawing surface's font need a GUI application, but never a display.
 int RunWithFonts(int argc, char **argv, BatchCommand run)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", kelvara::HeadlessPlatform());
     QGuiApplication app(argc, argv);
     return RunInFolder(run);
 }
@@ -54,6 +55,9 @@ int RunWithFonts(int argc, char **argv, BatchCommand run)
 
 int main(int argc, char **argv)
 {
+    if (argc >= 2) kelvara::UseParentConsole();
+    const QStringList words = kelvara::CommandWords(argc, argv);
+    const QString word = words.size() >= 2 ? words[1] : QString();
     const QByteArray command = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
     if (command == "render" || command == "cards" || command == "stack" || command == "view3d" || command == "import-dem") {
         qInstallMessageHandler(QuietToolkit);
@@ -82,15 +86,14 @@ int main(int argc, char **argv)
     }
     QString fileToOpen;
     if (argc == 2 && !command.startsWith('-')) {
-        fileToOpen = QFileInfo(QString::fromLocal8Bit(command)).absoluteFilePath();
+        fileToOpen = QFileInfo(word).absoluteFilePath();
         if (kelvara::KindOfOutsideFile(fileToOpen) == kelvara::OutsideFileKind::None) {
-            QTextStream(stderr) << "kelvara: " << QString::fromLocal8Bit(command)
-                                << ": not a pattern (.kpm, .kpx) or a sheet (.mem)\n"
+            QTextStream(stderr) << "kelvara: " << word << ": not a pattern (.kpm, .kpx) or a sheet (.mem)\n"
                                 << kUsage;
             return 2;
         }
         if (!QFileInfo(fileToOpen).isFile()) {
-            QTextStream(stderr) << "kelvara: " << QString::fromLocal8Bit(command) << ": no such file\n";
+            QTextStream(stderr) << "kelvara: " << word << ": no such file\n";
             return 1;
         }
     } else if (argc >= 2) {

@@ -20,11 +20,16 @@ namespace kelvara {
 
 int RunMapProgram(QApplication &app, const QString &fileToOpen)
 {
-    // File and printer dialogs speak Japanese as the rest of the program does.
+    // File and printer dialogs speak Japanese as the rest of the program does. The Windows program
+    // carries Qt's texts in itself (":/translations").
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    for (const QString &folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")}) {
+        if (qtTexts.load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            app.installTranslator(&qtTexts);
+            break;
+        }
+    }
     QtPlatform platform;
     QtDialogs dialogs;
     const ProgramFolder folder = ResolveProgramFolder();

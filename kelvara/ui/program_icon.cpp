@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QPixmap>
+#ifdef KELVARA_SVG_ICON
 #include <QSvgRenderer>
+#endif
 
 namespace kelvara {
 
@@ -12,6 +14,9 @@ namespace {
 
 QIcon ProgramIcon()
 {
+#ifndef KELVARA_SVG_ICON
+    return {};
+#else
     // Drawn here rather than through an image plugin, which a system may lack.
     QSvgRenderer renderer(QByteArray::fromRawData(kProgramIconSvg, sizeof kProgramIconSvg - 1));
     QIcon icon;
@@ -25,6 +30,7 @@ QIcon ProgramIcon()
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+#endif
 }
 
 } // namespace kelvara
