@@ -130,6 +130,25 @@ TEST(StackMesh, TheFujiModelIsClosedWithThePiecesVolume)
     EXPECT_NEAR(check.volume, area * 3, area * 3 * 1e-4);
 }
 
+TEST(StackMesh, TheFujiModelAtAHundredMetresEndsAndIsClosed)
+{
+    // Two vertices of this model lie closer than the weld distance to each other's edges, which once
+    // split one triangle back and forth without end.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString stl = dir.filePath(QStringLiteral("fuji.stl"));
+    const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--last",
+                                    "--interval", "100", "--stl", stl, Fuji()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(stl);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<Facet> facets = ReadStl(file.readAll());
+    ASSERT_GT(facets.size(), 1000u);
+    const MeshCheck check = Check(facets);
+    EXPECT_EQ(check.unpaired, 0u) << "of " << check.edges << " directed edges";
+    EXPECT_GT(check.volume, 0);
+}
+
 TEST(StackMesh, WithoutABoardThicknessALayerIsOneIntervalAtTheTrueScale)
 {
     // 100 m at 1/51,114 (the sheet's 7′30″ at 35°22′30″ N, 11,359 m, on 2000/9 mm) is 1.9564 mm a
