@@ -94,6 +94,23 @@ TEST(StackMesh, HandMadeCardsMakeOneClosedSolidOfTheirVolume)
     EXPECT_NEAR(check.volume, area * t, 1e-3) << "positive: the faces point outwards";
 }
 
+TEST(StackMesh, TwoVerticesNearEachOthersEdgesEndTheRepair)
+{
+    // Corner q of the strip lies within the weld distance of the triangle's edge x-p, and p on the
+    // line from q to the triangle's corner y: splitting x-p-y at q, then its piece at p, gave x-p-y back.
+    kit::Kit kit;
+    kit::KitCard one;
+    one.k = 1;
+    one.cut = {{{{0, 9.999}, {10, 10}, {20, 20}}, {}},
+               {{{9.99, 5}, {9.9999, 5}, {9.9999, 9.9999}, {9.99, 9.9999}}, {}}};
+    kit.cards = {one};
+    std::string error;
+    const std::vector<kit::Triangle> mesh = kit::StackMesh(kit, 1, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const MeshCheck check = Check(ReadStl(QByteArray::fromStdString(kit::StlBinary(mesh, "test"))));
+    EXPECT_GT(check.edges, 0u);
+}
+
 TEST(StackMesh, TheFujiModelIsClosedWithThePiecesVolume)
 {
     QTemporaryDir dir;
