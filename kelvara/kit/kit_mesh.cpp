@@ -102,6 +102,25 @@ void Walls(GeosSession &g, Mesh &mesh, const GEOSGeometry *region, double z0, do
     }
 }
 
+// True when splitting triangle a-b-c at m on a-b gives two triangles, each turning as a-b-c does and
+// smaller than it.
+bool Shrinks(const Mesh &mesh, Index a, Index b, Index c, Index m)
+{
+    // Twice the area as a vector, so walls count as well as faces.
+    const auto normal = [&mesh](Index p, Index q, Index r) {
+        const Vertex3 &u = mesh.points[p], &v = mesh.points[q], &w = mesh.points[r];
+        const double ux = v.x - u.x, uy = v.y - u.y, uz = v.z - u.z, vx = w.x - u.x, vy = w.y - u.y, vz = w.z - u.z;
+        return std::array<double, 3>{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+    };
+    const auto dot = [](const std::array<double, 3> &u, const std::array<double, 3> &v) {
+        return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    };
+    const std::array<double, 3> whole = normal(a, b, c), first = normal(a, m, c), second = normal(m, b, c);
+    const double size = dot(whole, whole);
+    return size > 0 && dot(first, whole) > 0 && dot(second, whole) > 0 && dot(first, first) < size &&
+           dot(second, second) < size;
+}
+
 // Where a vertex lies inside another triangle's edge (faces and walls meeting along a line cut at
 // different points), that triangle is split there, so every edge is shared by exactly two triangles.
 void SplitAtTJunctions(Mesh &mesh)
@@ -157,7 +176,11 @@ void SplitAtTJunctions(Mesh &mesh)
         bool split = false;
         for (int e = 0; e < 3 && !split; ++e) {
             const Index a = t[e], b = t[(e + 1) % 3], c = t[(e + 2) % 3];
-            if (const std::optional<Index> m = onEdge(a, b)) {
+            const std::optional<Index> m = onEdge(a, b);
+            // Each piece must be smaller than the triangle and turn the same way: two vertices closer
+            // than the weld distance to each other's edges would otherwise split back and forth for ever.
+            // Areas falling strictly over a finite set of triangles end the repair.
+            if (m && Shrinks(mesh, a, b, c, *m)) {
                 work.push_back({a, *m, c});
                 work.push_back({*m, b, c});
                 split = true;

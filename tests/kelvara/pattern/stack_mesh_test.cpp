@@ -94,6 +94,23 @@ TEST(StackMesh, HandMadeCardsMakeOneClosedSolidOfTheirVolume)
     EXPECT_NEAR(check.volume, area * t, 1e-3) << "positive: the faces point outwards";
 }
 
+TEST(StackMesh, TwoVerticesNearEachOthersEdgesEndTheRepair)
+{
+    // Corner q of the strip lies within the weld distance of the triangle's edge x-p, and p on the
+    // line from q to the triangle's corner y: splitting x-p-y at q, then its piece at p, gave x-p-y back.
+    kit::Kit kit;
+    kit::KitCard one;
+    one.k = 1;
+    one.cut = {{{{0, 9.999}, {10, 10}, {20, 20}}, {}},
+               {{{9.99, 5}, {9.9999, 5}, {9.9999, 9.9999}, {9.99, 9.9999}}, {}}};
+    kit.cards = {one};
+    std::string error;
+    const std::vector<kit::Triangle> mesh = kit::StackMesh(kit, 1, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const MeshCheck check = Check(ReadStl(QByteArray::fromStdString(kit::StlBinary(mesh, "test"))));
+    EXPECT_GT(check.edges, 0u);
+}
+
 // Solid cards, and hollow ones whose openings go through the model as holes through its layers.
 class FujiModel : public testing::TestWithParam<const char *> {};
 
@@ -131,6 +148,25 @@ TEST_P(FujiModel, IsClosedWithThePiecesVolume)
     }
     ASSERT_GT(cards, 20);
     EXPECT_NEAR(check.volume, area * 3, area * 3 * 1e-4);
+}
+
+TEST(StackMesh, TheFujiModelAtAHundredMetresEndsAndIsClosed)
+{
+    // Two vertices of this model lie closer than the weld distance to each other's edges, which once
+    // split one triangle back and forth without end.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString stl = dir.filePath(QStringLiteral("fuji.stl"));
+    const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--last",
+                                    "--interval", "100", "--stl", stl, Fuji()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(stl);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<Facet> facets = ReadStl(file.readAll());
+    ASSERT_GT(facets.size(), 1000u);
+    const MeshCheck check = Check(facets);
+    EXPECT_EQ(check.unpaired, 0u) << "of " << check.edges << " directed edges";
+    EXPECT_GT(check.volume, 0);
 }
 
 TEST(StackMesh, WithoutABoardThicknessALayerIsOneIntervalAtTheTrueScale)
