@@ -164,7 +164,7 @@ int RunBatchRender(const QStringList &arguments, QTextStream &out, QTextStream &
     if (contours) MarkMosaicContours(mosaic.canvas);
 
     if (!output.isEmpty() && !SaveBitmap(mosaic.canvas.image(), output)) {
-        err << "kelvara render: cannot write " << output << "\n";
+        err << "kelvara render: " << Say(QStringLiteral("%1 を書けません"), QStringLiteral("cannot write %1")).arg(output) << "\n";
         return 1;
     }
     const TintTable &table = mosaic.table;
@@ -173,8 +173,11 @@ int RunBatchRender(const QStringList &arguments, QTextStream &out, QTextStream &
         out << k << ' ' << table.elevation(k) << ' ' << RedOf(c) << ' ' << GreenOf(c) << ' ' << BlueOf(c) << "\n";
     }
     if (table.overflowed())
-        err << "kelvara render: more than " << TintTable::kCapacity
-            << " colours; the rest are drawn but not in the tint table\n";
+        err << "kelvara render: "
+            << Say(QStringLiteral("色が %1 を超えました。残りは描きますが、色の表には入りません"),
+                   QStringLiteral("more than %1 colours; the rest are drawn but not in the tint table"))
+                   .arg(TintTable::kCapacity)
+            << "\n";
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/sheet_catalog.h"
 #include "common/field_reader.h"
+#include "common/message_language.h"
 #include "common/text_file.h"
 
 #include <QDir>
@@ -53,7 +54,8 @@ SettingsLoad LoadSettings(const QString &path)
     const std::optional<int32_t> fromCd = IntegerField(fields[2]);
     if (!fromCd) {
         return {FolderSettings(),
-                FileErrorText(path, QStringLiteral("3 番目の項目「%1」が整数ではありません。").arg(fields[2]))};
+                FileErrorText(path, Say(QStringLiteral("3 番目の項目「%1」が整数ではありません。"),
+            QStringLiteral("The third entry \"%1\" is not a whole number.")).arg(fields[2]))};
     }
     FolderSettings settings{fields[0], fields[1], *fromCd, fields[3], QFileInfo(path).absolutePath()};
     if (settings.ReadFromCdRom == 1) settings.MapFolder = CdDataFolder(settings.CdDrive, QStringLiteral("Data"));

@@ -1,6 +1,7 @@
 #include "catalogue/sheet_catalog.h"
 
 #include "common/field_reader.h"
+#include "common/message_language.h"
 #include "common/text_file.h"
 
 namespace kelvara {
@@ -58,14 +59,16 @@ int SheetCatalog::FindTyped(const QString &text) const
 
 QString ShortFileText(int wanted, int found)
 {
-    return QStringLiteral("ファイルの終わりを超えて読み込もうとしました（%1 件のうち %2 件しかありません）。")
+    return Say(QStringLiteral("ファイルの終わりを超えて読み込もうとしました（%1 件のうち %2 件しかありません）。"),
+            QStringLiteral("It ends too soon (%2 of %1 entries)."))
         .arg(wanted)
         .arg(found);
 }
 
 QString QuoteInFieldText()
 {
-    return QStringLiteral("二重引用符 (\") を含む項目は読み戻せないので書き込みませんでした。");
+    return Say(QStringLiteral("二重引用符 (\") を含む項目は読み戻せないので書き込みませんでした。"),
+            QStringLiteral("An entry holds a double quote (\"), which cannot be read back, so nothing was written."));
 }
 
 CatalogLoad LoadCatalog(const QString &path)
@@ -92,7 +95,8 @@ QString CatalogSaveProblem(const SheetCatalog &catalog, const QString &path)
     for (qsizetype row = 0; row < catalog.codes.size(); ++row) {
         for (const QString *field : {&catalog.codes[row], &catalog.names[row], &catalog.owned[row]})
             if (field->contains(u'"'))
-                return FileErrorText(path, QStringLiteral("%1 行目: %2\nこの目録は終了時に保存されません。").arg(row + 1).arg(QuoteInFieldText()));
+                return FileErrorText(path, Say(QStringLiteral("%1 行目: %2\nこの目録は終了時に保存されません。"),
+            QStringLiteral("Line %1: %2\nThis catalogue is not saved when the program ends.")).arg(row + 1).arg(QuoteInFieldText()));
     }
     return QString();
 }
@@ -102,7 +106,8 @@ QString SaveCatalog(const SheetCatalog &catalog, const QString &path)
     // A catalogue of any other size could not be read back at the next start.
     if (catalog.codes.size() != kCatalogRows || catalog.names.size() != kCatalogRows
         || catalog.owned.size() != kCatalogRows) {
-        return FileErrorText(path, QStringLiteral("目録が %1 件ではないので書き込みませんでした。").arg(kCatalogRows));
+        return FileErrorText(path, Say(QStringLiteral("目録が %1 件ではないので書き込みませんでした。"),
+            QStringLiteral("The catalogue does not hold %1 entries, so it was not written.")).arg(kCatalogRows));
     }
     RecordWriter writer;
     for (qsizetype row = 0; row < kCatalogRows; ++row) {

@@ -27,10 +27,24 @@ QString MissingFileText(const QString &what, const QString &path)
         .arg(what, QDir::toNativeSeparators(path));
 }
 
+QString OpenFailureReason(const QString &path, const QString &fallback)
+{
+    // The toolkit names the common failures in English under any locale; the system speaks the user's language.
+    errno = 0;
+#ifdef _WIN32
+    std::FILE *file = _wfopen(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), L"rb");
+#else
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+#endif
+    const int error = errno;
+    if (file != nullptr) std::fclose(file);
+    return file == nullptr && error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : fallback;
+}
+
 TextFileRead ReadSjisFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {QString(), FileErrorText(path, file.errorString())};
+    if (!file.open(QIODevice::ReadOnly)) return {QString(), FileErrorText(path, OpenFailureReason(path, file.errorString()))};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return {QString(), FileErrorText(path, file.errorString())};
     SjisDecoded decoded = DecodeSjis(bytes);

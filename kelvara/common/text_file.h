@@ -65,4 +65,8 @@ QString FileErrorText(const QString &path, const QString &reason);
 // "<what>が見つかりません。" and the path: the message of every missing file the user chose or needs.
 QString MissingFileText(const QString &what, const QString &path);
 
+// The system's reason, in the locale's language, why path cannot be opened for reading; fallback
+// when the system finds nothing wrong.
+QString OpenFailureReason(const QString &path, const QString &fallback);
+
 } // namespace kelvara

@@ -1,6 +1,7 @@
 #include "dem/dem_import.h"
 
 #include "common/text_file.h"
+#include "common/message_language.h"
 
 #include "dem/gml_dem.h"
 #include "dem/mem_writer.h"
@@ -16,6 +17,17 @@
 namespace kelvara {
 
 namespace {
+
+// The reasons libraries give are English, so a Japanese message leaves them out.
+QString UnreadText(const QString &reason)
+{
+    return Say(QStringLiteral("ファイルを終わりまで読めません"), QStringLiteral("the file cannot be read to its end: %1").arg(reason));
+}
+
+QString UnzippedText(const QString &reason)
+{
+    return Say(QStringLiteral("ZIP から取り出せません"), QStringLiteral("it cannot be taken out of the ZIP: %1").arg(reason));
+}
 
 // One member of a zip archive, read as it is inflated.
 class ZipMemberDevice final : public QIODevice {
@@ -91,12 +103,12 @@ struct Collector {
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            report.failures.append({path, file.errorString()});
+            report.failures.append({path, OpenFailureReason(path, file.errorString())});
             return true;
         }
         return ReadOne(
             file, path, file.size(), [&file]() { return file.pos(); },
-            [&file]() { return file.error() == QFileDevice::NoError ? QString() : file.errorString(); });
+            [&file]() { return file.error() == QFileDevice::NoError ? QString() : UnreadText(file.errorString()); });
     }
 
     bool ReadZip(const QString &path)
@@ -112,7 +124,10 @@ struct Collector {
         if (!archive) {
             zip_error_t error;
             zip_error_init_with_code(&error, code);
-            report.failures.append({path, QStringLiteral("ZIP として読めません: %1").arg(QString::fromLocal8Bit(zip_error_strerror(&error)))});
+            report.failures.append({path, QFileInfo(path).isFile() ? Say(QStringLiteral("ZIP として読めません"),
+                                                                         QStringLiteral("it cannot be read as ZIP: %1")
+                                                                             .arg(QString::fromLocal8Bit(zip_error_strerror(&error))))
+                                                                   : OpenFailureReason(path, QString())});
             zip_error_fini(&error);
             return true;
         }
@@ -125,7 +140,8 @@ struct Collector {
             if (member.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) members.push_back(static_cast<zip_uint64_t>(i));
         }
         if (members.empty()) {
-            report.failures.append({path, QStringLiteral("ZIP の中に XML ファイルがありません")});
+            report.failures.append({path, Say(QStringLiteral("ZIP の中に XML ファイルがありません"),
+            QStringLiteral("the ZIP holds no XML file"))});
             return true;
         }
         const double share = fileShare;
@@ -143,14 +159,14 @@ struct Collector {
                                     : 0;
             zip_file_t *member = zip_fopen_index(archive.get(), index, 0);
             if (member == nullptr) {
-                report.failures.append({name, QStringLiteral("ZIP から取り出せません: %1").arg(QString::fromLocal8Bit(zip_strerror(archive.get())))});
+                report.failures.append({name, UnzippedText(QString::fromLocal8Bit(zip_strerror(archive.get())))});
                 continue;
             }
             ZipMemberDevice device(member);
             device.open(QIODevice::ReadOnly);
             goOn = ReadOne(
                 device, name, size, [&device]() { return device.consumed(); },
-                [&device]() { return device.failure().isEmpty() ? QString() : QStringLiteral("ZIP から取り出せません: %1").arg(device.failure()); });
+                [&device]() { return device.failure().isEmpty() ? QString() : UnzippedText(device.failure()); });
         }
         fileShare = share;
         done = start;
@@ -204,7 +220,8 @@ ImportReport ImportDemFiles(const QStringList &files, const ImportOptions &optio
     }
     for (const auto &[code, sheet] : collector.sheets) {
         if (sheet.CellsWithData() == 0) {
-            report.failures.append({code, QStringLiteral("標高のある点がひとつもないので書き出しません")});
+            report.failures.append({code, Say(QStringLiteral("標高のある点がひとつもないので書き出しません"),
+            QStringLiteral("not written: no point has an elevation"))});
             continue;
         }
         const QString path = folder.filePath(SheetFileName(code));

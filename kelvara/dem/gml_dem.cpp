@@ -1,6 +1,7 @@
 #include "dem/gml_dem.h"
 
 #include "common/numbers.h"
+#include "common/message_language.h"
 
 #include <QIODevice>
 #include <QRegularExpression>
@@ -49,17 +50,20 @@ bool TakeTuple(QStringView token, TupleSink &sink)
     const qsizetype comma = token.indexOf(QLatin1Char(','));
     const int64_t number = static_cast<int64_t>(sink.values.size()) + 1;
     if (comma <= 0) {
-        sink.error = QStringLiteral("%1 番目の点「%2」が「種別,標高」の形ではありません").arg(number).arg(token.left(40).toString());
+        sink.error = Say(QStringLiteral("%1 番目の点「%2」が「種別,標高」の形ではありません"),
+            QStringLiteral("point %1 \"%2\" is not of the form \"kind,elevation\"")).arg(number).arg(token.left(40).toString());
         return false;
     }
     bool ok = false;
     const double metres = token.mid(comma + 1).toDouble(&ok);
     if (!ok || !std::isfinite(metres) || std::fabs(metres) > 100000.0) {
-        sink.error = QStringLiteral("%1 番目の点「%2」の標高が数ではありません").arg(number).arg(token.left(40).toString());
+        sink.error = Say(QStringLiteral("%1 番目の点「%2」の標高が数ではありません"),
+            QStringLiteral("the elevation of point %1 \"%2\" is not a number")).arg(number).arg(token.left(40).toString());
         return false;
     }
     if (static_cast<int64_t>(sink.values.size()) >= sink.limit) {
-        sink.error = QStringLiteral("点の数が格子の点の数 %1 を超えています").arg(sink.limit);
+        sink.error = Say(QStringLiteral("点の数が格子の点の数 %1 を超えています"),
+            QStringLiteral("there are more points than the %1 of the grid")).arg(sink.limit);
         return false;
     }
     // -9999. is how the files write "no value" besides the two no-data types.
@@ -120,7 +124,8 @@ QString KindFromName(const QString &name)
 
 } // namespace
 
-QString DemCancelledText() { return QStringLiteral("取り消しました"); }
+QString DemCancelledText() { return Say(QStringLiteral("取り消しました"),
+            QStringLiteral("cancelled")); }
 
 bool MeshCodeFootprint(const QString &code, MeshFootprint &f)
 {
@@ -185,21 +190,26 @@ DemTileRead ReadDemGml(QIODevice &device, const QString &name, const std::functi
             if (tile.date.isEmpty()) tile.date = date;
         } else if (element == QLatin1String("lowerCorner")) {
             sawLower = ReadTwoNumbers(xml.readElementText(), lowerLat, lowerLon);
-            if (!sawLower) return fail(QStringLiteral("範囲 (gml:lowerCorner) が読めません"));
+            if (!sawLower) return fail(Say(QStringLiteral("範囲 (gml:lowerCorner) が読めません"),
+            QStringLiteral("the extent (gml:lowerCorner) cannot be read")));
         } else if (element == QLatin1String("upperCorner")) {
             sawUpper = ReadTwoNumbers(xml.readElementText(), upperLat, upperLon);
-            if (!sawUpper) return fail(QStringLiteral("範囲 (gml:upperCorner) が読めません"));
+            if (!sawUpper) return fail(Say(QStringLiteral("範囲 (gml:upperCorner) が読めません"),
+            QStringLiteral("the extent (gml:upperCorner) cannot be read")));
         } else if (element == QLatin1String("low")) {
             if (!ReadTwoIntegers(xml.readElementText(), lowX, lowY))
-                return fail(QStringLiteral("格子の範囲 (gml:low) が読めません"));
+                return fail(Say(QStringLiteral("格子の範囲 (gml:low) が読めません"),
+            QStringLiteral("the grid extent (gml:low) cannot be read")));
         } else if (element == QLatin1String("high")) {
             if (!ReadTwoIntegers(xml.readElementText(), highX, highY))
-                return fail(QStringLiteral("格子の範囲 (gml:high) が読めません"));
+                return fail(Say(QStringLiteral("格子の範囲 (gml:high) が読めません"),
+            QStringLiteral("the grid extent (gml:high) cannot be read")));
             sawGrid = true;
             const int64_t columns = highX - lowX + 1;
             const int64_t rows = highY - lowY + 1;
             if (columns < 1 || rows < 1 || columns > kMaxDemPoints / rows)
-                return fail(QStringLiteral("格子の大きさ %1 × %2 は扱えません").arg(columns).arg(rows));
+                return fail(Say(QStringLiteral("格子の大きさ %1 × %2 は扱えません"),
+            QStringLiteral("a grid of %1 × %2 cannot be handled")).arg(columns).arg(rows));
             tile.columns = static_cast<int>(columns);
             tile.rows = static_cast<int>(rows);
             sink.limit = columns * rows;
@@ -207,10 +217,12 @@ DemTileRead ReadDemGml(QIODevice &device, const QString &name, const std::functi
             const QString order = xml.attributes().value(QLatin1String("order")).toString();
             const QString rule = xml.readElementText().trimmed();
             if ((!order.isEmpty() && order != QLatin1String("+x-y")) || (!rule.isEmpty() && rule != QLatin1String("Linear")))
-                return fail(QStringLiteral("点の並び「%1 %2」には対応していません").arg(rule, order));
+                return fail(Say(QStringLiteral("点の並び「%1 %2」には対応していません"),
+            QStringLiteral("the point order \"%1 %2\" is not supported")).arg(rule, order));
         } else if (element == QLatin1String("startPoint")) {
             if (!ReadTwoIntegers(xml.readElementText(), startX, startY))
-                return fail(QStringLiteral("最初の点 (gml:startPoint) が読めません"));
+                return fail(Say(QStringLiteral("最初の点 (gml:startPoint) が読めません"),
+            QStringLiteral("the first point (gml:startPoint) cannot be read")));
         } else if (element == QLatin1String("tupleList")) {
             sawTuples = true;
             QString pending;
@@ -227,40 +239,50 @@ DemTileRead ReadDemGml(QIODevice &device, const QString &name, const std::functi
                 } else if (inner == QXmlStreamReader::EndElement) {
                     break;
                 } else if (inner == QXmlStreamReader::StartElement) {
-                    return fail(QStringLiteral("点の並び (gml:tupleList) の中に要素があります"));
+                    return fail(Say(QStringLiteral("点の並び (gml:tupleList) の中に要素があります"),
+            QStringLiteral("the point list (gml:tupleList) holds an element")));
                 }
             }
             if (!TakeTuples(pending, true, sink)) return fail(sink.error);
         }
     }
     if (xml.hasError()) {
-        return fail(QStringLiteral("XML として読めません (%1 行: %2)").arg(xml.lineNumber()).arg(xml.errorString()));
+        return fail(Say(QStringLiteral("XML として読めません（%1 行目）").arg(xml.lineNumber()),
+                        QStringLiteral("it cannot be read as XML (line %1: %2)").arg(xml.lineNumber()).arg(xml.errorString())));
     }
-    if (!sawDem || tile.mesh.isEmpty()) return fail(QStringLiteral("基盤地図情報の標高データ (DEM) ではありません"));
+    if (!sawDem || tile.mesh.isEmpty()) return fail(Say(QStringLiteral("基盤地図情報の標高データ (DEM) ではありません"),
+            QStringLiteral("it is not survey elevation data (DEM)")));
     if (!MeshCodeFootprint(tile.mesh, tile.footprint))
-        return fail(QStringLiteral("メッシュコード「%1」が正しくありません").arg(tile.mesh));
-    if (!sawLower || !sawUpper) return fail(QStringLiteral("範囲 (gml:Envelope) がありません"));
+        return fail(Say(QStringLiteral("メッシュコード「%1」が正しくありません"),
+            QStringLiteral("the mesh code \"%1\" is wrong")).arg(tile.mesh));
+    if (!sawLower || !sawUpper) return fail(Say(QStringLiteral("範囲 (gml:Envelope) がありません"),
+            QStringLiteral("the extent (gml:Envelope) is missing")));
     const MeshFootprint &f = tile.footprint;
     const double perDegree = 3600.0 * kUnitsPerSecond;
     if (std::fabs(lowerLat - f.south / perDegree) > kCornerToleranceDegrees ||
         std::fabs(lowerLon - f.west / perDegree) > kCornerToleranceDegrees ||
         std::fabs(upperLat - (f.south + f.height) / perDegree) > kCornerToleranceDegrees ||
         std::fabs(upperLon - (f.west + f.width) / perDegree) > kCornerToleranceDegrees) {
-        return fail(QStringLiteral("メッシュコード %1 と範囲 (gml:Envelope) が合いません").arg(tile.mesh));
+        return fail(Say(QStringLiteral("メッシュコード %1 と範囲 (gml:Envelope) が合いません"),
+            QStringLiteral("the mesh code %1 does not match the extent (gml:Envelope)")).arg(tile.mesh));
     }
-    if (!sawGrid) return fail(QStringLiteral("格子の範囲 (gml:GridEnvelope) がありません"));
-    if (!sawTuples) return fail(QStringLiteral("点の並び (gml:tupleList) がありません"));
+    if (!sawGrid) return fail(Say(QStringLiteral("格子の範囲 (gml:GridEnvelope) がありません"),
+            QStringLiteral("the grid extent (gml:GridEnvelope) is missing")));
+    if (!sawTuples) return fail(Say(QStringLiteral("点の並び (gml:tupleList) がありません"),
+            QStringLiteral("the point list (gml:tupleList) is missing")));
     const int64_t columns = tile.columns;
     const int64_t rows = tile.rows;
     const int64_t sx = startX - lowX;
     const int64_t sy = startY - lowY;
     if (sx < 0 || sy < 0 || sx >= columns || sy >= rows)
-        return fail(QStringLiteral("最初の点 (gml:startPoint) %1 %2 が格子の外です").arg(startX).arg(startY));
+        return fail(Say(QStringLiteral("最初の点 (gml:startPoint) %1 %2 が格子の外です"),
+            QStringLiteral("the first point (gml:startPoint) %1 %2 is outside the grid")).arg(startX).arg(startY));
     // The tuples fill the grid row by row from the start point; points before it and after the last tuple have no value.
     const int64_t first = sy * columns + sx;
     const int64_t count = static_cast<int64_t>(sink.values.size());
     if (first + count > columns * rows)
-        return fail(QStringLiteral("点の数 %1 が最初の点から格子の終わりまでの %2 点より多いです").arg(count).arg(columns * rows - first));
+        return fail(Say(QStringLiteral("点の数 %1 が最初の点から格子の終わりまでの %2 点より多いです"),
+            QStringLiteral("the %1 points are more than the %2 from the first point to the end of the grid")).arg(count).arg(columns * rows - first));
     tile.centimetres.assign(static_cast<size_t>(columns * rows), kDemNoData);
     std::copy(sink.values.begin(), sink.values.end(), tile.centimetres.begin() + first);
     tile.tuples = count;

@@ -1,6 +1,7 @@
 #include "dem/mem_writer.h"
 
 #include "canvas/mesh_grid.h"
+#include "common/message_language.h"
 #include "common/sjis_codec.h"
 #include "dem/gml_dem.h"
 
@@ -46,11 +47,13 @@ QByteArray MemSheetBytes(const MemSheet &sheet, QString &error)
 {
     MeshFootprint f;
     if (sheet.code.size() != 6 || !MeshCodeFootprint(sheet.code, f)) {
-        error = QStringLiteral("図葉コード「%1」が正しくありません").arg(sheet.code);
+        error = Say(QStringLiteral("図葉コード「%1」が正しくありません"),
+            QStringLiteral("the sheet code \"%1\" is wrong")).arg(sheet.code);
         return {};
     }
     if (sheet.tenths.size() != static_cast<size_t>(kMeshSize * kMeshSize)) {
-        error = QStringLiteral("格子が 200 × 200 ではありません");
+        error = Say(QStringLiteral("格子が 200 × 200 ではありません"),
+            QStringLiteral("the grid is not 200 × 200"));
         return {};
     }
     SjisEncoded name = EncodeSjis(MemNameField(sheet.name));

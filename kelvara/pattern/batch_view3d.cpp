@@ -1,6 +1,7 @@
 #include "pattern/batch_view3d.h"
 
 #include "common/batch_help.h"
+#include "common/message_language.h"
 #include "pattern/pattern_files.h"
 #include "pattern/pattern_shape.h"
 #include "pattern/pseudo3d.h"
@@ -26,7 +27,8 @@ bool ParseWhole(const QString &option, const QString &text, int low, int high, i
     bool ok = false;
     const int v = text.toInt(&ok);
     if (!ok || v < low || v > high) {
-        error = QStringLiteral("%1 must be a whole number from %2 to %3: %4").arg(option).arg(low).arg(high).arg(text);
+        error = Say(QStringLiteral("%1 は %2 から %3 までの整数です: %4"),
+                    QStringLiteral("%1 must be a whole number from %2 to %3: %4")).arg(option).arg(low).arg(high).arg(text);
         return false;
     }
     value = v;
@@ -39,14 +41,14 @@ bool ParseViewArguments(const QStringList &a, ViewOptions &o, QString &error)
         const QString &option = a[i];
         if (!option.startsWith(QLatin1String("--"))) {
             if (!o.pattern.isEmpty()) {
-                error = QStringLiteral("give one pattern file only: %1").arg(option);
+                error = Say(QStringLiteral("型紙ファイルはひとつだけ指定して下さい: %1"), QStringLiteral("give one pattern file only: %1")).arg(option);
                 return false;
             }
             o.pattern = option;
             continue;
         }
         if (i + 1 >= a.size()) {
-            error = QStringLiteral("%1 needs a value").arg(option);
+            error = Say(QStringLiteral("%1 には値が要ります"), QStringLiteral("%1 needs a value")).arg(option);
             return false;
         }
         const QString value = a[++i];
@@ -61,16 +63,17 @@ bool ParseViewArguments(const QStringList &a, ViewOptions &o, QString &error)
         } else if (option == QLatin1String("--out")) {
             o.out = value;
         } else {
-            error = QStringLiteral("unknown option: %1").arg(option);
+            error = Say(QStringLiteral("知らないオプションです: %1"), QStringLiteral("unknown option: %1")).arg(option);
             return false;
         }
     }
     if (o.out.isEmpty()) {
-        error = QStringLiteral("--out is missing");
+        error = Say(QStringLiteral("--out がありません"), QStringLiteral("--out is missing"));
         return false;
     }
     if (o.pattern.isEmpty()) {
-        error = QStringLiteral("the pattern file (*.kpm or *.kpx) is missing");
+        error = Say(QStringLiteral("型紙ファイル (*.kpm か *.kpx) がありません"),
+                    QStringLiteral("the pattern file (*.kpm or *.kpx) is missing"));
         return false;
     }
     return true;
@@ -100,7 +103,8 @@ int RunBatchView3d(const QStringList &arguments, const QString &programFolder, Q
     } else if (o.pattern.endsWith(PatternExtension(PatternKind::Expanded), Qt::CaseInsensitive)) {
         kind = PatternKind::Expanded;
     } else {
-        return fail(QStringLiteral("a pattern file ends in .kpm or .kpx: %1").arg(o.pattern));
+        return fail(Say(QStringLiteral("型紙ファイルの名前は .kpm か .kpx で終わります: %1"),
+                        QStringLiteral("a pattern file ends in .kpm or .kpx: %1")).arg(o.pattern));
     }
     QString app = o.app.isEmpty() ? programFolder : o.app;
     if (!app.endsWith(QLatin1Char('/'))) app += QLatin1Char('/');
@@ -110,7 +114,7 @@ int RunBatchView3d(const QStringList &arguments, const QString &programFolder, Q
     master.paint(loaded.master, 0, 0);
     Surface canvas(kPatternWidth, kPatternHeight);
     DrawPseudo3D(canvas, master, loaded.record.levels, loaded.record.contourInterval, o.settings);
-    if (!SaveBitmap(canvas.image(), o.out)) return fail(QStringLiteral("cannot write %1").arg(o.out));
+    if (!SaveBitmap(canvas.image(), o.out)) return fail(Say(QStringLiteral("%1 を書けません"), QStringLiteral("cannot write %1")).arg(o.out));
     return 0;
 }
 

@@ -121,14 +121,15 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
     if (!recordInfo.isFile()) {
         // Named where a user copying a pattern would put it: beside the bitmap.
         const QString beside = PatternRecordPathIn(QFileInfo(path).absolutePath(), base, kind);
-        QString text = MissingFileText(QStringLiteral("型紙の記録ファイル"), beside);
+        QString text = MissingFileText(Say(QStringLiteral("型紙の記録ファイル"), QStringLiteral("The pattern record")), beside);
         if (QFileInfo(beside) != recordInfo)
-            text += QStringLiteral("\r\n（%1 にもありません）").arg(QDir::toNativeSeparators(recordPath));
+            text += Say(QStringLiteral("\r\n（%1 にもありません）"), QStringLiteral("\r\n(nor is it at %1)")).arg(QDir::toNativeSeparators(recordPath));
         loaded.error = text;
         return loaded;
     }
     if (recordInfo.size() > kLargestRecord) {
-        loaded.error = FileErrorText(recordPath, QStringLiteral("型紙の記録ファイルではありません（大きすぎます）。"));
+        loaded.error = FileErrorText(recordPath, Say(QStringLiteral("型紙の記録ファイルではありません（大きすぎます）。"),
+                                                           QStringLiteral("It is not a pattern record (it is too large).")));
         return loaded;
     }
     // The record is read from the user's pattern, so a damaged one is named as such; temp.dat
@@ -145,7 +146,7 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
     }
     loaded.record = std::move(read.record);
 
-    BitmapRead master = ReadBitmap(path, QStringLiteral("型紙の画像"));
+    BitmapRead master = ReadBitmap(path, Say(QStringLiteral("型紙の画像"), QStringLiteral("The pattern picture")));
     if (!master.ok()) {
         loaded.error = master.error;
         return loaded;
@@ -154,7 +155,7 @@ LoadedPattern LoadPatternFiles(const QString &appFolder, const QString &path, Pa
     if (kind == PatternKind::Expanded) {
         // The cards carry the name of the file they were expanded with, as the record does.
         for (int k = 1; k <= CardCount(loaded.record); ++k) {
-            BitmapRead card = ReadBitmap(CardBitmapPathIn(folder, base, k), QStringLiteral("%1枚目の型紙の画像").arg(k));
+            BitmapRead card = ReadBitmap(CardBitmapPathIn(folder, base, k), Say(QStringLiteral("%1枚目の型紙の画像"), QStringLiteral("The picture of card %1")).arg(k));
             if (!card.ok()) {
                 loaded.error = card.error;
                 return loaded;

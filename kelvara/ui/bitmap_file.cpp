@@ -1,5 +1,6 @@
 #include "ui/bitmap_file.h"
 
+#include "common/message_language.h"
 #include "common/text_file.h"
 
 #include <QFile>
@@ -78,7 +79,9 @@ BitmapRead ReadBitmap(const QString &path, const QString &what)
         return read;
     }
     if (QFileInfo(path).isFile())
-        read.error = FileErrorText(path, QStringLiteral("%1として読めません（BMP 形式の画像ではないか、壊れています）。").arg(what));
+        read.error = FileErrorText(path, Say(QStringLiteral("%1として読めません（BMP 形式の画像ではないか、壊れています）。"),
+                                                   QStringLiteral("%1 cannot be read (it is not a BMP picture, or it is damaged)."))
+                                                   .arg(what));
     else
         read.error = MissingFileText(what, path);
     return read;

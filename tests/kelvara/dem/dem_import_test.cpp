@@ -2,6 +2,7 @@
 
 #include "canvas/mesh_reader.h"
 #include "catalogue/catalogue_files.h"
+#include "common/message_language.h"
 #include "common/sjis_codec.h"
 #include "dem/batch_import_dem.h"
 #include "dem/dem_import.h"
@@ -301,6 +302,11 @@ TEST(DemImport, SheetsOfSeveralFilesAndArchivesAreWrittenOncePerSheet)
 
 TEST(DemImport, BatchCommandWritesPrintsAndMarksTheCatalogue)
 {
+    // The command speaks the system's language; its English is what is checked here.
+    const struct EnglishMessages {
+        EnglishMessages() { SetMessageLanguage(MessageLanguage::English); }
+        ~EnglishMessages() { SetMessageLanguage(MessageLanguage::Japanese); }
+    } english;
     QTemporaryDir app;
     ASSERT_TRUE(files::PutFileBytes(app.filePath(kCatalogFileName), files::FileBytes(files::SamplePath(kCatalogFileName))));
     ASSERT_TRUE(files::PutFileBytes(app.filePath(QStringLiteral("kash.csv")), "\"kash.exe\",\"mem\",0,\"Q\"\r\n"));

@@ -1,6 +1,7 @@
 #include "support/kelvara_process.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QProcessEnvironment>
@@ -16,6 +17,12 @@ using kelvara::test::ProcessRun;
 QString Sheet(const char *code)
 {
     return QStringLiteral(KELVARA_SAMPLE_DATA "/mem/%1.mem").arg(QLatin1String(code));
+}
+
+bool PutBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 class BatchCards : public ::testing::Test {
@@ -185,6 +192,66 @@ TEST_F(BatchCards, EveryMessageOfARunIsInTheLanguageOfTheSystem)
             // The usage that follows a refused option is the command's syntax, in English anywhere.
             const QString message = run.err.section(QStringLiteral("\nusage:"), 0, 0);
             ASSERT_FALSE(message.isEmpty());
+            if (inJapanese) {
+                EXPECT_TRUE(message.contains(japanese));
+                EXPECT_FALSE(message.contains(englishWords));
+            } else {
+                EXPECT_FALSE(message.contains(japanese));
+            }
+        }
+    }
+}
+
+TEST_F(BatchCards, View3dAndImportDemSpeakOneLanguageToo)
+{
+    // A pattern with a damaged record, a file that is no elevation data and a map folder for sheets.
+    ASSERT_TRUE(PutBytes(dir.filePath("map/bad.dat"), "x\r\n"));
+    ASSERT_TRUE(PutBytes(dir.filePath("map/bad.kpm"), "BM"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELVARA_SAMPLE_DATA "/Myzumei.csv"), dir.filePath("Myzumei.csv")));
+    ASSERT_TRUE(PutBytes(dir.filePath("notes.xml"), "not elevation data"));
+    ASSERT_TRUE(PutBytes(dir.filePath("notes.zip"), "not an archive"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sheets")));
+    const QString dem = QStringLiteral(KELVARA_FIXTURES "/gsi-dem/FG-GML-5238-74-00-DEM5A-20161001.xml");
+    const QString out = dir.filePath("view.bmp");
+    const QString app = dir.path();
+    const QString sheets = dir.filePath("sheets");
+    const QList<QStringList> runs{
+        {"view3d", "--angle", "0", "--out", out, "a.kpm"},
+        {"view3d", "--out", out, "a.kpm", "b.kpm"},
+        {"view3d", "--out", out, "a.bmp"},
+        {"view3d", "--app", app, "--out", out, dir.filePath("map/none.kpm")},
+        {"view3d", "--app", app, "--out", out, dir.filePath("map/bad.kpm")},
+        {"import-dem", "--colour", dem},
+        {"import-dem", "--app", app, "--map", dir.filePath("none"), dem},
+        {"import-dem", "--app", dir.filePath("map"), "--map", sheets, dem},
+        {"import-dem", "--app", app, dem},
+        {"import-dem", "--app", app, "--map", sheets, dir.filePath("notes.xml"), dir.filePath("notes.zip"),
+         dir.filePath("none.xml"), dir.filePath("none.zip")},
+        // Written the first time (though not marked owned), already there the second.
+        {"import-dem", "--app", app, "--map", sheets, dem},
+        {"import-dem", "--app", app, "--map", sheets, dem},
+    };
+    static const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
+    static const QRegularExpression englishWords(
+        QStringLiteral("\\b(must|cannot|needs|not|no|unknown|exists|is missing|give|pattern|file|folder|cells)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression paths(QStringLiteral("\\S*/\\S*"));
+    for (const char *lang : {"ja_JP.UTF-8", "C.UTF-8"}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), QLatin1String(lang));
+        const bool inJapanese = QByteArray(lang).startsWith("ja");
+        QDir(sheets).removeRecursively();
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sheets")));
+        for (const QStringList &arguments : runs) {
+            const ProcessRun run = Kelvara(arguments, env);
+            SCOPED_TRACE(std::string(lang) + ": " + arguments.join(' ').toStdString() + "\n" + run.out.toStdString() +
+                         run.err.toStdString());
+            // The usage after a refused option is the command's syntax, in English anywhere.
+            QString message = run.out + run.err.section(QStringLiteral("\nusage:"), 0, 0);
+            ASSERT_FALSE(run.err.isEmpty());
+            message.remove(paths);
             if (inJapanese) {
                 EXPECT_TRUE(message.contains(japanese));
                 EXPECT_FALSE(message.contains(englishWords));
