@@ -150,6 +150,16 @@ FixedPattern FixNine()
     return {NormalizeMaster(range), FixedPatternRecord(QStringLiteral("b"), std::move(list), 25, 45000)};
 }
 
+// The elevations of the nine sheets inside the landscape sheet frame FixNine drops.
+kit::ElevationField NineSheetField()
+{
+    const std::vector<MeshGrid> grids = ReadNine();
+    std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
+    for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
+    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
+    return RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
+}
+
 // Every card made and written as the batch command writes them (staged, then moved into place).
 void BM_ExpandCards(benchmark::State &state)
 {
@@ -365,12 +375,7 @@ BENCHMARK(BM_TraceAllCards)->Unit(benchmark::kMillisecond);
 void BM_SmoothCutAllCards(benchmark::State &state)
 {
     const FixedPattern p = FixNine();
-    const std::vector<MeshGrid> grids = ReadNine();
-    std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
-    for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
-    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
-    const kit::ElevationField field =
-        RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
+    const kit::ElevationField field = NineSheetField();
     kit::KitOptions options;
     options.holes = 2;
     const kit::CardSheet sheet{320 * kCardPixelMm, 400 * kCardPixelMm, 32 * kCardPixelMm, "b"};
@@ -390,11 +395,7 @@ BENCHMARK(BM_SmoothCutAllCards)->Unit(benchmark::kMillisecond);
 kit::Kit NineSheetKit(double hollowMm = 0)
 {
     const FixedPattern p = FixNine();
-    const std::vector<MeshGrid> grids = ReadNine();
-    std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
-    for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
-    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
-    const kit::ElevationField field = RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
+    const kit::ElevationField field = NineSheetField();
     kit::KitOptions options;
     options.holes = 2;
     options.hollowMm = hollowMm;
@@ -474,11 +475,7 @@ BENCHMARK(BM_StackMeshNineSheetKit)->Unit(benchmark::kMillisecond);
 void BM_WholeCutRoad(benchmark::State &state)
 {
     const FixedPattern p = FixNine();
-    const std::vector<MeshGrid> grids = ReadNine();
-    std::vector<float> elevations(kCanvasWidth * kCanvasHeight, NAN);
-    for (int i = 0; i < 9; ++i) PlaceSheetElevations(elevations, grids[i], kNine[i].slot);
-    const QRect range = DroppedRange(RangeFrameSize(kLandscapeSheet, 0), 300, 240);
-    const kit::ElevationField field = RangeElevationField(elevations, kCanvasWidth, kCanvasHeight, range, QImage());
+    const kit::ElevationField field = NineSheetField();
     QTemporaryDir dir;
     CardCutOptions options;
     options.dxfFolder = dir.filePath(QStringLiteral("dxf"));
