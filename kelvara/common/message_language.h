@@ -13,7 +13,8 @@ enum class MessageLanguage { Japanese, English };
 MessageLanguage CurrentMessageLanguage();
 void SetMessageLanguage(MessageLanguage language);
 
-// Japanese when the first of LC_ALL, LC_MESSAGES and LANG that is set names a Japanese locale.
+// Japanese when the first of LC_ALL, LC_MESSAGES and LANG that is set names a Japanese locale; on
+// Windows, when the user's display language is Japanese.
 MessageLanguage SystemMessageLanguage();
 
 // The message in the current language.

@@ -106,13 +106,15 @@ cp "$dist/Myzumei.csv" "$dist/kash.csv" "$c/work/app/"
 cp "$dist/mem/533805.mem" "$native/"
 cp "$dist/mem/533805.mem" "$c/work/"
 options=(cards --interval 100 --last --name 富士 --holes 2 --lip 0.3 --min-feature 1.5)
-"$build/bin/kelvara" "${options[@]}" --app "$native/app" --kpx "$native/app/map/fuji.kpx" \
+# Both speak the language of the Japanese system Wine runs as.
+env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$build/bin/kelvara" "${options[@]}" --app "$native/app" --kpx "$native/app/map/fuji.kpx" \
   --kpm "$native/app/map/fuji.kpm" --svg "$native/svg" --dxf "$native/dxf" --stl "$native/fuji.stl" \
   "0:$native/533805.mem" >"$tmp/linux-out.txt"
 w "$k" "${options[@]}" --app 'C:\work\app' --kpx 'C:\work\app\map\fuji.kpx' \
   --kpm 'C:\work\app\map\fuji.kpm' --svg 'C:\work\svg' --dxf 'C:\work\dxf' --stl 'C:\work\fuji.stl' \
   '0:C:\work\533805.mem' >"$tmp/windows-out.txt" || fail "cards under Wine"
-tr -d '\r' <"$tmp/windows-out.txt" | cmp -s - "$tmp/linux-out.txt" || fail "cards printed something else"
+tr -d '\r' <"$tmp/windows-out.txt" | cmp -s - "$tmp/linux-out.txt" ||
+  fail "cards printed something else: $(tr -d '\r' <"$tmp/windows-out.txt" | diff "$tmp/linux-out.txt" - | head -20)"
 python3 "$(dirname "$0")/same_files.py" "$native" "$c/work" || fail "cards wrote other files"
 
 # The window: its title carries Japanese (the weekdays of its dates), drawn with the prefix's font.
