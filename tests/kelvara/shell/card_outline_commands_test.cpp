@@ -3,10 +3,10 @@
 
 #include "shell/frm_cut_lines.h"
 #include "shell/main_window_fixture.h"
+#include "support/kelvara_process.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,6 +46,21 @@ protected:
         emit window->mnuFile->aboutToShow();
         return window->mnuCutLines->isEnabled();
     }
+    // `kelvara cards` on the Fuji sheet at 100 m, fixing the pattern 富士.kpx in this folder, with the cut options.
+    ProcessRun BatchCards(const QStringList &cut)
+    {
+        return Kelvara(QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
+                                   dir.filePath(QStringLiteral("map/富士.kpx"))} +
+                       cut + QStringList{QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
+    }
+    // Loads that pattern as 型紙ロード does; true when the cut lines are offered then.
+    bool LoadBatchPattern()
+    {
+        main.AppFolder = dir.path() + QStringLiteral("/");
+        dialogs.ExpectOpenFile(dir.filePath(QStringLiteral("map/富士.kpx")));
+        window->mnuLoad_kpx->trigger();
+        return Offered();
+    }
     QTemporaryDir dir;
 };
 
@@ -60,19 +75,10 @@ TEST_F(CutLinesWindowTest, OfferedForALoadedKpxAndWritingTheBatchFiles)
     const QString batchSmooth = dir.filePath(QStringLiteral("batch-smooth"));
     for (const QStringList &cut : {QStringList{"--outline", "pixel", "--svg", batchPixel},
                                    QStringList{"--svg", batchSmooth, "--dxf", batchSmooth, "--holes", "2", "--lip", "0.2", "--no-caption"}}) {
-        QProcess batch;
-        batch.start(QStringLiteral(KELVARA_BINARY),
-                    QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
-                                dir.filePath(QStringLiteral("map/富士.kpx"))} +
-                        cut + QStringList{QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
-        ASSERT_TRUE(batch.waitForFinished(120000));
-        ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+        const ProcessRun batch = BatchCards(cut);
+        ASSERT_EQ(batch.exitCode, 0) << batch.err.toStdString();
     }
-
-    main.AppFolder = dir.path() + QStringLiteral("/");
-    dialogs.ExpectOpenFile(dir.filePath(QStringLiteral("map/富士.kpx")));
-    window->mnuLoad_kpx->trigger();
-    ASSERT_TRUE(Offered());
+    ASSERT_TRUE(LoadBatchPattern());
 
     // The pixel choice: the loaded pattern's name names the files; the contents match the batch's.
     const QString pixel = dir.filePath(QStringLiteral("window-pixel"));
@@ -161,18 +167,10 @@ TEST_F(CutLinesWindowTest, BoardsChosenInTheDialogAreTheBatchBoards)
     window->LeaveTitleScreen();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
     const QString batchBoards = dir.filePath(QStringLiteral("batch-boards"));
-    QProcess batch;
-    batch.start(QStringLiteral(KELVARA_BINARY),
-                QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
-                            dir.filePath(QStringLiteral("map/富士.kpx")), "--svg", batchBoards, "--board", "300x200",
-                            "--margin", "4", QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
-    ASSERT_TRUE(batch.waitForFinished(120000));
-    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
-    const QString said = QString::fromUtf8(batch.readAllStandardOutput());
-    main.AppFolder = dir.path() + QStringLiteral("/");
-    dialogs.ExpectOpenFile(dir.filePath(QStringLiteral("map/富士.kpx")));
-    window->mnuLoad_kpx->trigger();
-    ASSERT_TRUE(Offered());
+    const ProcessRun batch = BatchCards({"--svg", batchBoards, "--board", "300x200", "--margin", "4"});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err.toStdString();
+    const QString said = batch.out;
+    ASSERT_TRUE(LoadBatchPattern());
 
     const QString windowBoards = dir.filePath(QStringLiteral("window-boards"));
     ASSERT_TRUE(QDir().mkpath(windowBoards));
@@ -215,18 +213,10 @@ TEST_F(CutLinesWindowTest, HollowCardsChosenInTheDialogAreTheBatchCards)
     window->LeaveTitleScreen();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
     const QString batchHollow = dir.filePath(QStringLiteral("batch-hollow"));
-    QProcess batch;
-    batch.start(QStringLiteral(KELVARA_BINARY),
-                QStringList{"cards", "--interval", "100", "--last", "--name", "富士", "--app", dir.path(), "--kpx",
-                            dir.filePath(QStringLiteral("map/富士.kpx")), "--svg", batchHollow, "--hollow", "4",
-                            QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem")});
-    ASSERT_TRUE(batch.waitForFinished(120000));
-    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
-    EXPECT_TRUE(batch.readAllStandardOutput().contains("hollow layers: "));
-    main.AppFolder = dir.path() + QStringLiteral("/");
-    dialogs.ExpectOpenFile(dir.filePath(QStringLiteral("map/富士.kpx")));
-    window->mnuLoad_kpx->trigger();
-    ASSERT_TRUE(Offered());
+    const ProcessRun batch = BatchCards({"--svg", batchHollow, "--hollow", "4"});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err.toStdString();
+    EXPECT_TRUE(batch.out.contains(QStringLiteral("hollow layers: ")));
+    ASSERT_TRUE(LoadBatchPattern());
 
     const QString windowHollow = dir.filePath(QStringLiteral("window-hollow"));
     ASSERT_TRUE(QDir().mkpath(windowHollow));
