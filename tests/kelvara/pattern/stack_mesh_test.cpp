@@ -34,6 +34,13 @@ std::vector<Facet> ReadStl(const QByteArray &bytes)
     return facets;
 }
 
+// The facets of an STL file; none when it cannot be read.
+std::vector<Facet> ReadStlFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? ReadStl(file.readAll()) : std::vector<Facet>();
+}
+
 struct MeshCheck {
     size_t edges = 0;
     size_t unpaired = 0; // directed edges without exactly one reverse, or used twice
@@ -122,9 +129,7 @@ TEST_P(FujiModel, IsClosedWithThePiecesVolume)
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--thickness", "3",
                                     "--last", "--svg", svgDir, "--holes", "2", "--stl", stl, "--hollow", GetParam(), Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    QFile file(stl);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::vector<Facet> facets = ReadStl(file.readAll());
+    const std::vector<Facet> facets = ReadStlFile(stl);
     ASSERT_GT(facets.size(), 1000u);
     const MeshCheck check = Check(facets);
     EXPECT_EQ(check.unpaired, 0u) << "of " << check.edges << " directed edges";
@@ -152,17 +157,15 @@ TEST_P(FujiModel, IsClosedWithThePiecesVolume)
 
 TEST(StackMesh, TheFujiModelAtAHundredMetresEndsAndIsClosed)
 {
-    // Two vertices of this model lie closer than the weld distance to each other's edges, which once
-    // split one triangle back and forth without end.
+    // A model with vertices closer than the weld distance to each other's edges: the repair of its
+    // T-junctions must end, and leave it closed.
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
     const QString stl = dir.filePath(QStringLiteral("fuji.stl"));
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--last",
                                     "--interval", "100", "--stl", stl, Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    QFile file(stl);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::vector<Facet> facets = ReadStl(file.readAll());
+    const std::vector<Facet> facets = ReadStlFile(stl);
     ASSERT_GT(facets.size(), 1000u);
     const MeshCheck check = Check(facets);
     EXPECT_EQ(check.unpaired, 0u) << "of " << check.edges << " directed edges";
@@ -179,10 +182,10 @@ TEST(StackMesh, WithoutABoardThicknessALayerIsOneIntervalAtTheTrueScale)
     const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--interval", "100",
                                     "--last", "--stl", stl, Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    QFile file(stl);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<Facet> facets = ReadStlFile(stl);
+    ASSERT_FALSE(facets.empty());
     float top = 0;
-    for (const Facet &f : ReadStl(file.readAll()))
+    for (const Facet &f : facets)
         for (const Corner &c : f) top = std::max(top, c[2]);
     const int cards = CardsLevelLines(run.out);
     ASSERT_GT(cards, 20);
