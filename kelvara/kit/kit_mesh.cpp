@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
-#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -102,27 +102,10 @@ void Walls(GeosSession &g, Mesh &mesh, const GEOSGeometry *region, double z0, do
     }
 }
 
-// True when splitting triangle a-b-c at m on a-b gives two triangles, each turning as a-b-c does and
-// smaller than it.
-bool Shrinks(const Mesh &mesh, Index a, Index b, Index c, Index m)
-{
-    // Twice the area as a vector, so walls count as well as faces.
-    const auto normal = [&mesh](Index p, Index q, Index r) {
-        const Vertex3 &u = mesh.points[p], &v = mesh.points[q], &w = mesh.points[r];
-        const double ux = v.x - u.x, uy = v.y - u.y, uz = v.z - u.z, vx = w.x - u.x, vy = w.y - u.y, vz = w.z - u.z;
-        return std::array<double, 3>{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
-    };
-    const auto dot = [](const std::array<double, 3> &u, const std::array<double, 3> &v) {
-        return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-    };
-    const std::array<double, 3> whole = normal(a, b, c), first = normal(a, m, c), second = normal(m, b, c);
-    const double size = dot(whole, whole);
-    return size > 0 && dot(first, whole) > 0 && dot(second, whole) > 0 && dot(first, first) < size &&
-           dot(second, second) < size;
-}
-
 // Where a vertex lies inside another triangle's edge (faces and walls meeting along a line cut at
 // different points), that triangle is split there, so every edge is shared by exactly two triangles.
+// Each edge is searched once, in the original triangles only: splits never search again, so two
+// vertices within the weld distance of each other's edges cannot split back and forth.
 void SplitAtTJunctions(Mesh &mesh)
 {
     struct CellKey {
@@ -139,17 +122,16 @@ void SplitAtTJunctions(Mesh &mesh)
         grid[{zKey(p.z), static_cast<long long>(std::floor(p.x / kCellMm)), static_cast<long long>(std::floor(p.y / kCellMm))}]
             .push_back(i);
     }
-    // The vertex lying inside edge a-b nearest to a, if any.
-    const auto onEdge = [&](Index a, Index b) -> std::optional<Index> {
+    // The vertices lying inside edge a-b, from a to b.
+    const auto onEdge = [&](Index a, Index b) {
+        std::vector<std::pair<double, Index>> found;
         const Vertex3 &p = mesh.points[a], &q = mesh.points[b];
-        if (zKey(p.z) != zKey(q.z)) return std::nullopt;
+        if (zKey(p.z) != zKey(q.z)) return found;
         const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
         const long long x0 = static_cast<long long>(std::floor((std::min(p.x, q.x) - kWeldMm) / kCellMm));
         const long long x1 = static_cast<long long>(std::floor((std::max(p.x, q.x) + kWeldMm) / kCellMm));
         const long long y0 = static_cast<long long>(std::floor((std::min(p.y, q.y) - kWeldMm) / kCellMm));
         const long long y1 = static_cast<long long>(std::floor((std::max(p.y, q.y) + kWeldMm) / kCellMm));
-        std::optional<Index> best;
-        double bestT = 2;
         for (long long cx = x0; cx <= x1; ++cx)
             for (long long cy = y0; cy <= y1; ++cy) {
                 const auto cell = grid.find({zKey(p.z), cx, cy});
@@ -158,36 +140,43 @@ void SplitAtTJunctions(Mesh &mesh)
                     if (v == a || v == b) continue;
                     const Vertex3 &m = mesh.points[v];
                     const double t = ((m.x - p.x) * dx + (m.y - p.y) * dy) / len2;
-                    if (t <= 0 || t >= 1 || t >= bestT) continue;
-                    const double off = std::abs((m.x - p.x) * dy - (m.y - p.y) * dx) / std::sqrt(len2);
-                    if (off > kWeldMm) continue;
-                    best = v;
-                    bestT = t;
+                    if (t <= 0 || t >= 1) continue;
+                    if (std::abs((m.x - p.x) * dy - (m.y - p.y) * dx) / std::sqrt(len2) > kWeldMm) continue;
+                    found.emplace_back(t, v);
                 }
             }
-        return best;
+        std::sort(found.begin(), found.end());
+        return found;
     };
-    std::vector<Tri> done, work = std::move(mesh.triangles);
-    while (!work.empty()) {
-        const Tri t = work.back();
-        work.pop_back();
-        // A sliver whose corner lies on its own long side goes; its neighbours close over it.
-        if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
-        bool split = false;
-        for (int e = 0; e < 3 && !split; ++e) {
-            const Index a = t[e], b = t[(e + 1) % 3], c = t[(e + 2) % 3];
-            const std::optional<Index> m = onEdge(a, b);
-            // Each piece must be smaller than the triangle and turn the same way: two vertices closer
-            // than the weld distance to each other's edges would otherwise split back and forth for ever.
-            // Areas falling strictly over a finite set of triangles end the repair.
-            if (m && Shrinks(mesh, a, b, c, *m)) {
-                work.push_back({a, *m, c});
-                work.push_back({*m, b, c});
-                split = true;
+    // Both triangles on an edge must see the same vertices on it, so each edge is searched one way.
+    std::unordered_map<uint64_t, std::vector<Index>> edges;
+    const auto pointsOn = [&](Index a, Index b) {
+        const Index lo = std::min(a, b), hi = std::max(a, b);
+        auto [it, added] = edges.try_emplace((uint64_t(lo) << 32) | hi);
+        if (added)
+            for (const auto &[t, v] : onEdge(lo, hi)) it->second.push_back(v);
+        std::vector<Index> run = it->second;
+        if (a != lo) std::reverse(run.begin(), run.end());
+        return run;
+    };
+    using Run = std::vector<Index>;
+    std::vector<Tri> done;
+    // Split at the middle vertex of an edge, each half taking the vertices on its own side; a triangle
+    // with a corner on its own side has no area, and its neighbours close over it.
+    const std::function<void(Index, Index, Index, const Run &, const Run &, const Run &)> emit =
+        [&](Index a, Index b, Index c, const Run &ab, const Run &bc, const Run &ca) {
+            if (a == b || b == c || a == c) return;
+            if (ab.empty() && bc.empty() && ca.empty()) {
+                done.push_back({a, b, c});
+                return;
             }
-        }
-        if (!split) done.push_back(t);
-    }
+            if (ab.empty()) return emit(b, c, a, bc, ca, ab);
+            const size_t mid = ab.size() / 2;
+            const Index m = ab[mid];
+            emit(a, m, c, Run(ab.begin(), ab.begin() + mid), {}, ca);
+            emit(m, b, c, Run(ab.begin() + mid + 1, ab.end()), bc, {});
+        };
+    for (const Tri &t : mesh.triangles) emit(t[0], t[1], t[2], pointsOn(t[0], t[1]), pointsOn(t[1], t[2]), pointsOn(t[2], t[0]));
     mesh.triangles = std::move(done);
 }
 
@@ -200,6 +189,9 @@ std::vector<Triangle> StackMesh(const Kit &kit, double thicknessMm, std::string 
     std::vector<Geom> levels;
     for (const KitCard &card : kit.cards) {
         Geom level = g.region(card.cut);
+        // Pieces that touch (a ring cut into sections) make one solid: their union.
+        if (card.cut.size() > 1 && GEOSisValid_r(g.h, level.get()) != 1)
+            level = g.polygons(g.own(GEOSUnaryUnion_r(g.h, level.get())));
         std::vector<Geom> discs;
         for (const Hole &hole : card.holes) {
             const Geom centre = g.point(hole.centre);

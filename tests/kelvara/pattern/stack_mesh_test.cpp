@@ -101,6 +101,23 @@ TEST(StackMesh, HandMadeCardsMakeOneClosedSolidOfTheirVolume)
     EXPECT_NEAR(check.volume, area * t, 1e-3) << "positive: the faces point outwards";
 }
 
+TEST(StackMesh, SectionsTouchingAlongAJointMakeOneSolid)
+{
+    // A ring cut into two sections: the joint is inside the solid, no wall of its own.
+    kit::Kit kit;
+    kit::KitCard one;
+    one.k = 1;
+    one.cut = {{{{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 35}, {20, 35}, {20, 40}, {0, 40}}, {}},
+               {{{20, 0}, {40, 0}, {40, 40}, {20, 40}, {20, 35}, {35, 35}, {35, 5}, {20, 5}}, {}}};
+    kit.cards = {one};
+    std::string error;
+    const std::vector<kit::Triangle> mesh = kit::StackMesh(kit, 2, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const MeshCheck check = Check(ReadStl(QByteArray::fromStdString(kit::StlBinary(mesh, "test"))));
+    EXPECT_EQ(check.unpaired, 0u) << "of " << check.edges << " directed edges";
+    EXPECT_NEAR(check.volume, (1600 - 900) * 2, 1e-3);
+}
+
 TEST(StackMesh, TwoVerticesNearEachOthersEdgesEndTheRepair)
 {
     // Corner q of the strip lies within the weld distance of the triangle's edge x-p, and p on the
@@ -155,15 +172,24 @@ TEST_P(FujiModel, IsClosedWithThePiecesVolume)
     EXPECT_NEAR(check.volume, area * 3, area * 3 * 1e-4);
 }
 
-TEST(StackMesh, TheFujiModelAtAHundredMetresEndsAndIsClosed)
+// Models with vertices closer than the weld distance to each other's edges: the repair of their
+// T-junctions must end, and leave them closed. The nine sheets at 25 m once kept three open facets.
+struct ClosedModel {
+    const char *name;
+    QStringList arguments;
+};
+
+void PrintTo(const ClosedModel &model, std::ostream *os) { *os << model.name; }
+
+class ClosedModels : public testing::TestWithParam<ClosedModel> {};
+
+TEST_P(ClosedModels, EndAndAreClosed)
 {
-    // A model with vertices closer than the weld distance to each other's edges: the repair of its
-    // T-junctions must end, and leave it closed.
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
-    const QString stl = dir.filePath(QStringLiteral("fuji.stl"));
-    const ProcessRun run = Kelvara({"cards", "--app", dir.path(), "--kpx", dir.filePath("map/fuji.kpx"), "--last",
-                                    "--interval", "100", "--stl", stl, Fuji()});
+    const QString stl = dir.filePath(QStringLiteral("model.stl"));
+    const ProcessRun run = Kelvara(QStringList{"cards", "--app", dir.path(), "--kpx", dir.filePath("map/model.kpx"), "--stl", stl} +
+                                   GetParam().arguments);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const std::vector<Facet> facets = ReadStlFile(stl);
     ASSERT_GT(facets.size(), 1000u);
@@ -171,6 +197,22 @@ TEST(StackMesh, TheFujiModelAtAHundredMetresEndsAndIsClosed)
     EXPECT_EQ(check.unpaired, 0u) << "of " << check.edges << " directed edges";
     EXPECT_GT(check.volume, 0);
 }
+
+QStringList NineSheets()
+{
+    // By cell, 0 the centre .. 8 the lower right.
+    const char *const codes[9] = {"533805", "533814", "533815", "533816", "533804", "533806", "523874", "523875", "523876"};
+    QStringList sheets;
+    for (int cell = 0; cell < 9; ++cell)
+        sheets << QStringLiteral("%1:" KELVARA_SAMPLE_DATA "/mem/%2.mem").arg(cell).arg(QLatin1String(codes[cell]));
+    return sheets;
+}
+
+INSTANTIATE_TEST_SUITE_P(StackMesh, ClosedModels,
+                         testing::Values(ClosedModel{"FujiAtAHundredMetres", {"--last", "--interval", "100", Fuji()}},
+                                         ClosedModel{"NineSheetsAtTwentyFiveMetres",
+                                                     QStringList{"--frame", "1@300,240", "--interval", "25"} + NineSheets()}),
+                         [](const testing::TestParamInfo<ClosedModel> &info) { return std::string(info.param.name); });
 
 TEST(StackMesh, WithoutABoardThicknessALayerIsOneIntervalAtTheTrueScale)
 {
