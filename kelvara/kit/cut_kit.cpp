@@ -212,14 +212,23 @@ struct Inscribed {
     double radius = 0;
 };
 
-Inscribed InscribedCircle(GeosSession &g, const Geom &area)
+// A circle of radius enoughMm holds every box tried, so where one is found cheaply, within a coarse
+// tolerance, the largest is not looked for (most of the time the kit takes on a large pattern).
+Inscribed InscribedCircle(GeosSession &g, const Geom &area, double enoughMm)
 {
     if (GEOSisEmpty_r(g.h, area.get())) return {};
-    const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), 0.05));
-    const std::vector<Polyline> spoke = g.lines(circle.get());
-    if (spoke.empty() || spoke[0].size() < 2) return {};
-    const Point centre = spoke[0][0];
-    return {true, centre, std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y)};
+    constexpr double kFineMm = 0.05;
+    const auto find = [&](double tolerance) -> Inscribed {
+        const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), tolerance));
+        const std::vector<Polyline> spoke = g.lines(circle.get());
+        if (spoke.empty() || spoke[0].size() < 2) return {};
+        const Point centre = spoke[0][0];
+        return {true, centre, std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y)};
+    };
+    const double coarse = enoughMm / 4;
+    if (coarse > kFineMm)
+        if (const Inscribed found = find(coarse); found.found && found.radius >= enoughMm) return found;
+    return find(kFineMm);
 }
 
 std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, const Inscribed &inscribed, double w, double h)
@@ -282,7 +291,12 @@ std::optional<Label> PlaceLabel(GeosSession &g, int k, int j, const std::vector<
     for (size_t a = 0; a < areas.size(); ++a) {
         const Geom &area = areas[a];
         const bool inSight = !hidden || a > 0;
-        const Inscribed inscribed = InscribedCircle(g, area);
+        double enough = 0;
+        for (const double height : kLabelHeightsMm) {
+            if (inSight && height != kLabelHeightsMm[std::size(kLabelHeightsMm) - 1]) continue;
+            enough = std::max(enough, std::hypot(HersheyText(text, height).width + 2 * kLabelPadMm, height + 2 * kLabelPadMm) / 2);
+        }
+        const Inscribed inscribed = InscribedCircle(g, area, enough);
         for (const double height : kLabelHeightsMm) {
             if (inSight && height != kLabelHeightsMm[std::size(kLabelHeightsMm) - 1]) continue;
             const StrokeText strokes = HersheyText(text, height);

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 
 namespace kelvara::kit {
@@ -31,10 +29,9 @@ class Mesh {
 public:
     Index vertex(double x, double y, double z)
     {
-        const auto key = std::make_tuple(std::llround(x / kWeldMm), std::llround(y / kWeldMm), std::llround(z / kWeldMm));
+        const Key key{std::llround(x / kWeldMm), std::llround(y / kWeldMm), std::llround(z / kWeldMm)};
         const auto [it, added] = index_.try_emplace(key, static_cast<Index>(points.size()));
-        if (added)
-            points.push_back({std::get<0>(key) * kWeldMm, std::get<1>(key) * kWeldMm, std::get<2>(key) * kWeldMm});
+        if (added) points.push_back({key.x * kWeldMm, key.y * kWeldMm, key.z * kWeldMm});
         return it->second;
     }
     // Anticlockwise as given; zero-area triangles are dropped.
@@ -48,7 +45,14 @@ public:
     std::vector<Tri> triangles;
 
 private:
-    std::map<std::tuple<long long, long long, long long>, Index> index_;
+    struct Key {
+        long long x, y, z;
+        bool operator==(const Key &o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const { return std::hash<long long>()((k.x * 73856093) ^ (k.y * 19349663) ^ (k.z * 83492791)); }
+    };
+    std::unordered_map<Key, Index, KeyHash> index_;
 };
 
 double Area2(const Vertex3 &a, const Vertex3 &b, const Vertex3 &c)
@@ -102,6 +106,13 @@ void Walls(GeosSession &g, Mesh &mesh, const GEOSGeometry *region, double z0, do
     }
 }
 
+bool HasLakes(GeosSession &g, const GEOSGeometry *region)
+{
+    for (int i = 0, n = GEOSGetNumGeometries_r(g.h, region); i < n; ++i)
+        if (GEOSGetNumInteriorRings_r(g.h, GEOSGetGeometryN_r(g.h, region, i)) > 0) return true;
+    return false;
+}
+
 // Where a vertex lies inside another triangle's edge (faces and walls meeting along a line cut at
 // different points), that triangle is split there, so every edge is shared by exactly two triangles.
 // Each edge is searched once, in the original triangles only: splits never search again, so two
@@ -130,9 +141,14 @@ void SplitAtTJunctions(Mesh &mesh)
         const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
         const long long x0 = static_cast<long long>(std::floor((std::min(p.x, q.x) - kWeldMm) / kCellMm));
         const long long x1 = static_cast<long long>(std::floor((std::max(p.x, q.x) + kWeldMm) / kCellMm));
-        const long long y0 = static_cast<long long>(std::floor((std::min(p.y, q.y) - kWeldMm) / kCellMm));
-        const long long y1 = static_cast<long long>(std::floor((std::max(p.y, q.y) + kWeldMm) / kCellMm));
-        for (long long cx = x0; cx <= x1; ++cx)
+        // Only the cells the edge crosses in each column, not its whole bounding box: a long slanting
+        // edge inside a face would otherwise visit thousands.
+        const auto yAt = [&](double x) { return dx == 0 ? p.y : p.y + (std::clamp(x, std::min(p.x, q.x), std::max(p.x, q.x)) - p.x) * dy / dx; };
+        for (long long cx = x0; cx <= x1; ++cx) {
+            const double ya = yAt(cx * kCellMm - kWeldMm), yb = yAt((cx + 1) * kCellMm + kWeldMm);
+            const double lo = dx == 0 ? std::min(p.y, q.y) : std::min(ya, yb), hi = dx == 0 ? std::max(p.y, q.y) : std::max(ya, yb);
+            const long long y0 = static_cast<long long>(std::floor((lo - kWeldMm) / kCellMm));
+            const long long y1 = static_cast<long long>(std::floor((hi + kWeldMm) / kCellMm));
             for (long long cy = y0; cy <= y1; ++cy) {
                 const auto cell = grid.find({zKey(p.z), cx, cy});
                 if (cell == grid.end()) continue;
@@ -145,6 +161,7 @@ void SplitAtTJunctions(Mesh &mesh)
                     found.emplace_back(t, v);
                 }
             }
+        }
         std::sort(found.begin(), found.end());
         return found;
     };
@@ -212,9 +229,12 @@ std::vector<Triangle> StackMesh(const Kit &kit, double thicknessMm, std::string 
         if (k + 1 < n) {
             const Geom uncovered = g.polygons(g.own(GEOSDifference_r(g.h, levels[k].get(), levels[k + 1].get())));
             Face(g, mesh, uncovered.get(), z1, true);
-            // Where a hole column ends, card k + 1 closes it from above.
-            const Geom overhang = g.polygons(g.own(GEOSDifference_r(g.h, levels[k + 1].get(), levels[k].get())));
-            Face(g, mesh, overhang.get(), z1, false);
+            // Where a hole column or an opening ends, card k + 1 closes it from above. Card k + 1 lies
+            // inside card k's outline, so it reaches past card k only over card k's lakes.
+            if (HasLakes(g, levels[k].get())) {
+                const Geom overhang = g.polygons(g.own(GEOSDifference_r(g.h, levels[k + 1].get(), levels[k].get())));
+                Face(g, mesh, overhang.get(), z1, false);
+            }
         } else {
             Face(g, mesh, levels[k].get(), z1, true);
         }
