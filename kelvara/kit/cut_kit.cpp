@@ -4,6 +4,7 @@
 #include "kit/geos_session.h"
 #include "kit/hershey.h"
 #include "kit/hollow_layers.h"
+#include "kit/hollow_sections.h"
 
 #include <algorithm>
 #include <array>
@@ -160,19 +161,40 @@ int PieceHolding(GeosSession &g, const std::vector<Geom> &pieces, const std::vec
 }
 
 // Largest piece first.
-std::vector<Geom> PiecesBySize(GeosSession &g, const Geom &level)
+std::vector<Geom> BySize(GeosSession &g, std::vector<Geom> pieces)
 {
     std::vector<std::pair<double, Geom>> sized;
-    for (int i = 0, n = GEOSGetNumGeometries_r(g.h, level.get()); i < n; ++i) {
-        Geom piece = g.own(GEOSGeom_clone_r(g.h, GEOSGetGeometryN_r(g.h, level.get(), i)));
+    for (Geom &piece : pieces) {
         double area = 0;
         GEOSArea_r(g.h, piece.get(), &area);
         sized.emplace_back(area, std::move(piece));
     }
     std::stable_sort(sized.begin(), sized.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    std::vector<Geom> pieces;
+    pieces.clear();
     for (auto &s : sized) pieces.push_back(std::move(s.second));
     return pieces;
+}
+
+// The level's pieces; on a hollow card, those that are mostly opening cut into their sections.
+std::vector<Geom> CardPieces(GeosSession &g, const Geom &level, const Geom *opening, const KitCard &card,
+                             double minFeatureMm)
+{
+    std::vector<Geom> pieces;
+    JointClearance clear;
+    for (const Hole &hole : card.holes) {
+        clear.holes.push_back(hole.centre);
+        clear.reachMm = std::max(clear.reachMm, hole.diameterMm / 2 + kHoleMarginMm);
+    }
+    for (int i = 0, n = GEOSGetNumGeometries_r(g.h, level.get()); i < n; ++i) {
+        const GEOSGeometry *piece = GEOSGetGeometryN_r(g.h, level.get(), i);
+        if (!opening) {
+            pieces.push_back(g.clone(piece));
+            continue;
+        }
+        for (Geom &section : Sections(g, piece, opening->get(), card.k, clear, minFeatureMm))
+            pieces.push_back(std::move(section));
+    }
+    return BySize(g, std::move(pieces));
 }
 
 std::vector<Polyline> ScoreLines(GeosSession &g, const Geom &level, const Geom &above)
@@ -468,7 +490,15 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
         }
         const Geom discs = g.collect(GEOS_GEOMETRYCOLLECTION, holeDiscs);
         const Geom clear = g.own(GEOSUnaryUnion_r(g.h, discs.get()));
-        const std::vector<Geom> pieces = PiecesBySize(g, cut[k]);
+        const std::vector<Geom> pieces =
+            CardPieces(g, cut[k], hollow.openings.empty() ? nullptr : &hollow.openings[k], card, o.minFeatureMm);
+        // A score line crossing a joint is cut there, each part going with its own section.
+        if (pieces.size() > static_cast<size_t>(GEOSGetNumGeometries_r(g.h, cut[k].get()))) {
+            std::vector<Polyline> parted;
+            for (const Polyline &line : card.score)
+                for (Polyline &part : SplitAtJoints(g, line, pieces)) parted.push_back(std::move(part));
+            card.score = std::move(parted);
+        }
         // Each mark goes with the piece whose material it lies in: an island's with the island, not
         // with the piece round the lake it stands in.
         std::vector<GeosSession::Prepared> material;
