@@ -227,7 +227,9 @@ struct BoxSpot {
 // Where a w x h box fits wholly inside the area: level if it can, at the centre of the area's largest
 // inscribed circle or else at the nearest of a grid of spots in the area shrunk by half the box's
 // height; then turned, as a number along a narrow ridge or rim must be.
-// An area's largest inscribed circle, found once for every size of box tried in it.
+// An area's largest inscribed circle, found once for every size of box tried in it; only within a
+// label's pad, as finer costs a long rim's number many times more and the boxes are tested exactly.
+constexpr double kInscribedToleranceMm = kLabelPadMm;
 struct Inscribed {
     bool found = false;
     Point centre;
@@ -237,7 +239,7 @@ struct Inscribed {
 Inscribed InscribedCircle(GeosSession &g, const Geom &area)
 {
     if (GEOSisEmpty_r(g.h, area.get())) return {};
-    const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), 0.05));
+    const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), kInscribedToleranceMm));
     const std::vector<Polyline> spoke = g.lines(circle.get());
     if (spoke.empty() || spoke[0].size() < 2) return {};
     const Point centre = spoke[0][0];
@@ -246,10 +248,16 @@ Inscribed InscribedCircle(GeosSession &g, const Geom &area)
 
 std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, const Inscribed &inscribed, double w, double h)
 {
-    if (!inscribed.found || inscribed.radius < h / 2) return std::nullopt;
+    if (!inscribed.found || inscribed.radius + kInscribedToleranceMm < h / 2) return std::nullopt;
     const Point centre = inscribed.centre;
     const auto fits = g.prepare(area.get());
+    double ax0, ay0, ax1, ay1;
+    g.bounds(area.get(), ax0, ay0, ax1, ay1);
+    // A box wider than the area's bounds lies in it at no spot: a bar's number is not sought level
+    // across it.
+    const bool level = ax1 - ax0 >= w && ay1 - ay0 >= h;
     const auto fitsAt = [&](Point c, double angle) {
+        if (angle == 0 && !level) return false;
         return GEOSPreparedContains_r(g.h, fits.get(), Box(g, c, w, h, angle).get()) == 1;
     };
     if (fitsAt(centre, 0)) return BoxSpot{centre, 0};

@@ -10,8 +10,10 @@
 
 namespace kelvara::kit {
 
-// A piece with an opening is cut when its material covers less than this share of its bounding box.
-inline constexpr double kSectionedShare = 0.25;
+// A piece with an opening is cut when its material covers less than this share of its bounding box:
+// below it a ring's opening holds too little of the kit to pay for the board round it (on the
+// nine-sheet pattern, a quarter leaves a fourth board).
+inline constexpr double kSectionedShare = 0.4;
 // On even cards the joints stand this far clockwise along the box's edge from its corners (at most a
 // quarter of the shorter side), so that no joint rests on the joint of the card below or above.
 inline constexpr double kJointShiftMm = 20;
@@ -25,8 +27,8 @@ struct JointClearance {
 };
 
 // The sections of one piece of card k (1 first), or the piece alone when it is not to be cut: it
-// touches no part of opening (the card's cut-out, empty on solid cards) or its material fills a
-// quarter of its box or more. Rays from the middle of the piece's box to its corners (odd cards) or
+// touches no part of opening (the card's cut-out, empty on solid cards) or its material fills
+// kSectionedShare of its box or more. Rays from the middle of the piece's box to its corners (odd cards) or
 // to points kJointShiftMm on (even cards) part it; every connected part is a section, except those
 // too small to stand alone, which join the neighbour they share most edge with. The sections
 // together are the piece, each edge they share the same in both.
