@@ -177,7 +177,7 @@ std::vector<Geom> BySize(GeosSession &g, std::vector<Geom> pieces)
 
 // The level's pieces; on a hollow card, those that are mostly opening cut into their sections.
 std::vector<Geom> CardPieces(GeosSession &g, const Geom &level, const Geom *opening, const KitCard &card,
-                             double minFeatureMm)
+                             double minFeatureMm, Kit &kit)
 {
     std::vector<Geom> pieces;
     JointClearance clear;
@@ -191,8 +191,9 @@ std::vector<Geom> CardPieces(GeosSession &g, const Geom &level, const Geom *open
             pieces.push_back(g.clone(piece));
             continue;
         }
-        for (Geom &section : Sections(g, piece, opening->get(), card.k, clear, minFeatureMm))
-            pieces.push_back(std::move(section));
+        std::vector<Geom> sections = Sections(g, piece, opening->get(), card.k, clear, minFeatureMm);
+        if (sections.size() > 1) ++kit.sectionedPieces, kit.sections += static_cast<int>(sections.size());
+        for (Geom &section : sections) pieces.push_back(std::move(section));
     }
     return BySize(g, std::move(pieces));
 }
@@ -499,7 +500,7 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
         const Geom discs = g.collect(GEOS_GEOMETRYCOLLECTION, holeDiscs);
         const Geom clear = g.own(GEOSUnaryUnion_r(g.h, discs.get()));
         const std::vector<Geom> pieces =
-            CardPieces(g, cut[k], hollow.openings.empty() ? nullptr : &hollow.openings[k], card, o.minFeatureMm);
+            CardPieces(g, cut[k], hollow.openings.empty() ? nullptr : &hollow.openings[k], card, o.minFeatureMm, kit);
         // A score line crossing a joint is cut there, each part going with its own section.
         if (pieces.size() > static_cast<size_t>(GEOSGetNumGeometries_r(g.h, cut[k].get()))) {
             std::vector<Polyline> parted;

@@ -62,6 +62,9 @@ struct Kit {
     // With hollow layers, each card's pieces as they would be cut solid (card 1 first), to weigh the
     // board saved; empty otherwise.
     std::vector<Region> solidCuts;
+    // Hollow pieces cut into sections (each section then a piece of its card), and the sections.
+    int sectionedPieces = 0;
+    int sections = 0;
 };
 
 // Label heights tried, largest first.
