@@ -3,6 +3,7 @@
 // they tile the ring, the odd card's are thin bars meeting at the corners, the even card's joints
 // stand away from both neighbours', holes and score lines keep to one section.
 
+#include "kit/board_pack.h"
 #include "kit/cut_kit.h"
 #include "kit/elevation_field.h"
 #include "kit/hollow_sections.h"
@@ -196,6 +197,21 @@ TEST(HollowSections, AScoreLineCrossingAJointIsCutThereAndEachPartGoesWithItsSec
         EXPECT_NEAR(length, outline, 1e-3);
         EXPECT_GE(card.score.size(), 4u);
     }
+}
+
+TEST(HollowSections, TheFramesBarsShareOneBoardWhereTheRingsTakeOneEach)
+{
+    KitOptions o;
+    o.hollowMm = kRim;
+    const Kit kit = Squares(o);
+    std::vector<kit::KitPart> bars;
+    for (const kit::KitPart &part : kit::KitParts(kit))
+        if (part.k <= 3) bars.push_back(part);
+    ASSERT_EQ(bars.size(), 12u);
+    // No 192 mm ring goes into a 182 mm opening: whole, the three rings would take a board each.
+    const kit::Packing packing = kit::PackParts(bars, {250, 250, 5, 2});
+    EXPECT_EQ(packing.tooLarge, -1);
+    EXPECT_EQ(packing.boards, 1);
 }
 
 TEST(HollowSections, AHoleOnAJointsPathStaysWholeInOneSection)
