@@ -405,7 +405,7 @@ public:
         rows_ = static_cast<int>(room.h / cell_) + 2;
         taken_.assign(static_cast<size_t>(columns_) * rows_, 0);
         freeFrom_.resize(taken_.size());
-        for (size_t i = 0; i < freeFrom_.size(); ++i) freeFrom_[i] = static_cast<int>(i % columns_);
+        for (size_t i = 0; i < freeFrom_.size(); ++i) freeFrom_[i] = static_cast<uint16_t>(i % columns_);
     }
 
     void add(const Rings &outline)
@@ -426,8 +426,8 @@ public:
                 uint8_t *row = &taken_[static_cast<size_t>(r - 1) * columns_];
                 for (int c = c0; c < c1; ++c)
                     if (above[c - c0] && above[c - c0 + 1] && here[c - c0] && here[c - c0 + 1]) row[c] = 1;
-                int *free = &freeFrom_[static_cast<size_t>(r - 1) * columns_];
-                for (int c = c1; c >= 0; --c) free[c] = row[c] && c + 1 < columns_ ? free[c + 1] : c;
+                uint16_t *free = &freeFrom_[static_cast<size_t>(r - 1) * columns_];
+                for (int c = c1; c >= 0; --c) free[c] = row[c] && c + 1 < columns_ ? free[c + 1] : static_cast<uint16_t>(c);
             }
             std::swap(above, here);
         }
@@ -449,7 +449,7 @@ private:
     double cell_ = 1;
     int columns_ = 1, rows_ = 1;
     std::vector<uint8_t> taken_;
-    std::vector<int> freeFrom_; // per cell, the first column at or after it that is not taken
+    std::vector<uint16_t> freeFrom_; // per cell, the first column at or after it that is not taken
 };
 
 // Bottom-left fill of the real outlines, largest parts first: each part at the first free position
