@@ -427,7 +427,8 @@ public:
                 for (int c = c0; c < c1; ++c)
                     if (above[c - c0] && above[c - c0 + 1] && here[c - c0] && here[c - c0 + 1]) row[c] = 1;
                 uint16_t *free = &freeFrom_[static_cast<size_t>(r - 1) * columns_];
-                for (int c = c1; c >= 0; --c) free[c] = row[c] && c + 1 < columns_ ? free[c + 1] : static_cast<uint16_t>(c);
+                for (int c = c1; c >= 0; --c)
+                    free[c] = row[c] && c + 1 < columns_ ? free[c + 1] : static_cast<uint16_t>(c);
             }
             std::swap(above, here);
         }
@@ -515,7 +516,8 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
                 }
             // And points of the piece's own outline, where a thin or curved piece meets its neighbours
             // long before any point of the grid does.
-            for (const Point &p : parts[i].cut.outer) outline[t].push_back(Turned(p, x0, y0, x1 - x0, y1 - y0, Placement{0, 0, 0, t}));
+            for (const Point &p : parts[i].cut.outer)
+                outline[t].push_back(Turned(p, x0, y0, x1 - x0, y1 - y0, Placement{0, 0, 0, t}));
             constexpr size_t kOutlinePoints = 48;
             for (size_t p = 0; p < outline[t].size(); p += std::max<size_t>(1, outline[t].size() / kOutlinePoints))
                 inside[t].push_back(outline[t][p]);

@@ -94,7 +94,8 @@ void JoinSmall(GeosSession &g, std::vector<Geom> &parts, double minFeatureMm)
     for (;;) {
         int pick = -1;
         for (size_t i = 0; i < parts.size(); ++i)
-            if (!alone[i] && small(parts[i]) && (pick < 0 || area(parts[i]) < area(parts[pick]))) pick = static_cast<int>(i);
+            if (!alone[i] && small(parts[i]) && (pick < 0 || area(parts[i]) < area(parts[pick])))
+                pick = static_cast<int>(i);
         if (pick < 0) return;
         int best = -1;
         double longest = 0;
@@ -122,7 +123,8 @@ std::vector<Geom> Sections(GeosSession &g, const GEOSGeometry *piece, const GEOS
 {
     std::vector<Geom> whole;
     whole.push_back(g.clone(piece));
-    if (!opening || GEOSGetNumInteriorRings_r(g.h, piece) < 1 || GEOSIntersects_r(g.h, piece, opening) != 1) return whole;
+    if (!opening || GEOSGetNumInteriorRings_r(g.h, piece) < 1 || GEOSIntersects_r(g.h, piece, opening) != 1)
+        return whole;
     Bounds b;
     g.bounds(piece, b.x0, b.y0, b.x1, b.y1);
     double area = 0;

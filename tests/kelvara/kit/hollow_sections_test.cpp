@@ -81,7 +81,8 @@ int InCircleRing(size_t k, Point p)
 bool InPiece(const kit::Piece &piece, Point p)
 {
     return kit::RingContains(piece.outer, p) &&
-           std::none_of(piece.lakes.begin(), piece.lakes.end(), [&](const Ring &lake) { return kit::RingContains(lake, p); });
+           std::none_of(piece.lakes.begin(), piece.lakes.end(),
+                        [&](const Ring &lake) { return kit::RingContains(lake, p); });
 }
 
 // The vertices two sections share: the ends of their joints.
@@ -127,11 +128,13 @@ TEST(HollowSections, ThinRingsAreTiledBySectionsAndThickOnesStayWhole)
                 for (double x = 0.35; x < 200; x += 0.9) {
                     const int expected = c.material(k, {x, y});
                     if (expected < 0) continue;
-                    const auto holding = std::count_if(cut.begin(), cut.end(), [&](const kit::Piece &s) { return InPiece(s, {x, y}); });
+                    const auto holding =
+                        std::count_if(cut.begin(), cut.end(), [&](const kit::Piece &s) { return InPiece(s, {x, y}); });
                     ASSERT_EQ(holding, expected) << "at " << x << ", " << y;
                 }
             // Sections are numbered largest first, each with its own number.
-            for (size_t j = 1; j < cut.size(); ++j) EXPECT_GE(kit::RegionArea({cut[j - 1]}), kit::RegionArea({cut[j]}) - 1e-6);
+            for (size_t j = 1; j < cut.size(); ++j)
+                EXPECT_GE(kit::RegionArea({cut[j - 1]}), kit::RegionArea({cut[j]}) - 1e-6);
             EXPECT_EQ(kit.cards[k].labels.size(), cut.size());
         }
     }
@@ -156,7 +159,8 @@ TEST(HollowSections, OddCardsAreMitredBarsAndEvenCardsMoveTheirJoints)
         constexpr double kBevel = 0.3;
         for (const kit::Piece &bar : cut) {
             double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-            for (const Point p : bar.outer) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            for (const Point p : bar.outer)
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
             EXPECT_NEAR(std::min(x1 - x0, y1 - y0), width, kBevel);
             EXPECT_NEAR(std::max(x1 - x0, y1 - y0), 200 - 2 * kInsets[k], kBevel);
             EXPECT_TRUE(bar.lakes.empty());
