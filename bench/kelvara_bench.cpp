@@ -423,9 +423,9 @@ void BM_PackNineSheetKit(benchmark::State &state)
 }
 BENCHMARK(BM_PackNineSheetKit)->Unit(benchmark::kMillisecond);
 
-// The same pattern cut hollow with a 5 mm rim and packed onto the same boards, pieces going into the
-// openings. Boards and fill are the counters, beside those of the solid cards; the hollowing's own
-// time is the difference of the two kits below.
+// The same pattern cut hollow with a 5 mm rim and packed onto the same boards, its thin rings in
+// sections, pieces going into the openings. Boards and fill are the counters, beside those of the
+// solid cards; the hollowing's own time is the difference of the two kits below.
 void BM_PackNineSheetHollowKit(benchmark::State &state)
 {
     const kit::Kit solid = NineSheetKit();
@@ -437,6 +437,8 @@ void BM_PackNineSheetHollowKit(benchmark::State &state)
         packing = kit::PackParts(kit::KitParts(hollow), board);
         benchmark::DoNotOptimize(packing);
     }
+    state.counters["pieces"] = static_cast<double>(packing.placements.size());
+    state.counters["sections"] = hollow.sections;
     state.counters["boards"] = packing.boards;
     state.counters["fill%"] = packing.fill * 100;
     state.counters["solidBoards"] = solidPacking.boards;

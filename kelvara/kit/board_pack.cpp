@@ -347,6 +347,112 @@ bool InsideRings(const Rings &r, Point p)
     return false;
 }
 
+// The boxes placed on a board by the cells of a coarse grid they cover: a position is tested only
+// against the boxes near it, not against every piece on the board.
+class BoxGrid {
+public:
+    explicit BoxGrid(Box room) : room_(room)
+    {
+        constexpr int kCells = 48;
+        cell_ = std::max({room.w / kCells, room.h / kCells, 1e-3});
+        columns_ = static_cast<int>(room.w / cell_) + 1;
+        rows_ = static_cast<int>(room.h / cell_) + 1;
+        cells_.resize(static_cast<size_t>(columns_) * rows_);
+    }
+
+    void add(const Box &b, size_t index)
+    {
+        visit(b, [&](std::vector<size_t> &cell) { cell.push_back(index); });
+    }
+
+    // The indices of the boxes in the cells the box reaches, each once.
+    void near(const Box &b, std::vector<size_t> &out)
+    {
+        out.clear();
+        visit(b, [&](std::vector<size_t> &cell) { out.insert(out.end(), cell.begin(), cell.end()); });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    template <class F> void visit(const Box &b, F f)
+    {
+        const auto at = [&](double v, double from, int count) {
+            return std::clamp(static_cast<int>(std::floor((v - from) / cell_)), 0, count - 1);
+        };
+        const int c0 = at(b.x, room_.x, columns_), c1 = at(b.x + b.w, room_.x, columns_);
+        const int r0 = at(b.y, room_.y, rows_), r1 = at(b.y + b.h, room_.y, rows_);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) f(cells_[static_cast<size_t>(r) * columns_ + c]);
+    }
+
+    Box room_;
+    double cell_ = 1;
+    int columns_ = 1, rows_ = 1;
+    std::vector<std::vector<size_t>> cells_;
+};
+
+// Where a board is surely taken: the cells of a fine grid whose corners all lie inside a placed
+// piece. Most positions on a filling board put a point of the part there, and are turned away by a
+// few looks instead of a search among the placed pieces.
+class Taken {
+public:
+    explicit Taken(Box room) : room_(room)
+    {
+        constexpr int kCells = 600;
+        cell_ = std::max({room.w / kCells, room.h / kCells, 1e-3});
+        columns_ = static_cast<int>(room.w / cell_) + 2;
+        rows_ = static_cast<int>(room.h / cell_) + 2;
+        taken_.assign(static_cast<size_t>(columns_) * rows_, 0);
+        freeFrom_.resize(taken_.size());
+        for (size_t i = 0; i < freeFrom_.size(); ++i) freeFrom_[i] = static_cast<uint16_t>(i % columns_);
+    }
+
+    void add(const Rings &outline)
+    {
+        if (outline.cells.empty()) return;
+        const Box &b = outline.all;
+        const int c0 = std::max(0, static_cast<int>(std::ceil((b.x - room_.x) / cell_)));
+        const int r0 = std::max(0, static_cast<int>(std::ceil((b.y - room_.y) / cell_)));
+        const int c1 = std::min(columns_ - 1, static_cast<int>(std::floor((b.x + b.w - room_.x) / cell_)));
+        const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor((b.y + b.h - room_.y) / cell_)));
+        if (c1 <= c0 || r1 <= r0) return;
+        const int n = c1 - c0 + 1;
+        std::vector<uint8_t> above(n), here(n);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c)
+                here[c - c0] = Inside(outline, {room_.x + c * cell_, room_.y + r * cell_});
+            if (r > r0) {
+                uint8_t *row = &taken_[static_cast<size_t>(r - 1) * columns_];
+                for (int c = c0; c < c1; ++c)
+                    if (above[c - c0] && above[c - c0 + 1] && here[c - c0] && here[c - c0 + 1]) row[c] = 1;
+                uint16_t *free = &freeFrom_[static_cast<size_t>(r - 1) * columns_];
+                for (int c = c1; c >= 0; --c)
+                    free[c] = row[c] && c + 1 < columns_ ? free[c + 1] : static_cast<uint16_t>(c);
+            }
+            std::swap(above, here);
+        }
+    }
+
+    // Whether p is surely taken, and then where the taken stretch of its row ends on the right.
+    bool at(Point p, double &clearX) const
+    {
+        const double u = (p.x - room_.x) / cell_, v = (p.y - room_.y) / cell_;
+        if (u < 0 || v < 0 || u >= columns_ || v >= rows_) return false;
+        const size_t i = static_cast<size_t>(v) * columns_ + static_cast<size_t>(u);
+        if (!taken_[i]) return false;
+        clearX = room_.x + freeFrom_[i] * cell_;
+        return true;
+    }
+
+private:
+    Box room_;
+    double cell_ = 1;
+    int columns_ = 1, rows_ = 1;
+    std::vector<uint8_t> taken_;
+    std::vector<uint16_t> freeFrom_; // per cell, the first column at or after it that is not taken
+};
+
 // Bottom-left fill of the real outlines, largest parts first: each part at the first free position
 // from the top left, in any of its four turns, on the first board with room.
 // Positions are the edges of the boxes already placed and a coarse grid; a position whose box keeps
@@ -363,6 +469,8 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
         double freeArea = 0;
         double failedArea = INFINITY; // the least area of a part that found no place here
         std::vector<Box> boxes;
+        std::optional<BoxGrid> grid;
+        std::optional<Taken> taken;
         std::vector<Geom> grown;
         std::vector<GeosSession::Prepared> prepared;
         std::vector<Rings> rings; // of grown, for the quick point tests
@@ -388,6 +496,7 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
         Geom shapes[4];
         // Points inside each turned footprint: one the library gives, and those of a coarse grid.
         std::vector<Point> inside[4];
+        Ring outline[4]; // the piece's outer ring, turned
         for (int t = 0; t < 4; ++t) {
             // Grown once, then turned: the same footprint as growing the turned piece.
             shapes[t] = t == 0 ? Footprint(g, parts[i], 0) : TurnedShape(g, shapes[0].get(), x1 - x0, y1 - y0, t);
@@ -405,14 +514,28 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
                     const Point q{a0 + (a1 - a0) * (u + 0.5) / kGrid, b0 + (b1 - b0) * (v + 0.5) / kGrid};
                     if (Inside(own, q)) inside[t].push_back(q);
                 }
+            // And points of the piece's own outline, where a thin or curved piece meets its neighbours
+            // long before any point of the grid does.
+            for (const Point &p : parts[i].cut.outer)
+                outline[t].push_back(Turned(p, x0, y0, x1 - x0, y1 - y0, Placement{0, 0, 0, t}));
+            constexpr size_t kOutlinePoints = 48;
+            for (size_t p = 0; p < outline[t].size(); p += std::max<size_t>(1, outline[t].size() / kOutlinePoints))
+                inside[t].push_back(outline[t][p]);
         }
         std::vector<size_t> near;
-        const auto fits = [&](Board &board, const Box &at, int t) {
-            // Most positions put the part on top of another: a point of it inside a placed outline
-            // shows that without the polygon library; only what no point shows is tested whole.
-            near.clear();
-            for (size_t p = 0; p < board.boxes.size(); ++p)
-                if (Overlap({at.x - gap, at.y - gap, at.w + 2 * gap, at.h + 2 * gap}, board.boxes[p])) near.push_back(p);
+        // Most positions put the part on top of another: a point of it inside a placed outline shows
+        // that without the polygon library; only what no point shows is tested whole. A point on a
+        // surely taken spot also says how far right the part must move at least (clearX) to clear it.
+        const auto fits = [&](Board &board, const Box &at, int t, double &clearX) {
+            clearX = at.x;
+            for (const Point &q : inside[t])
+                if (board.taken->at({at.x + q.x, at.y + q.y}, clearX)) {
+                    clearX -= q.x;
+                    return false;
+                }
+            const Box reach{at.x - gap, at.y - gap, at.w + 2 * gap, at.h + 2 * gap};
+            board.grid->near(reach, near);
+            std::erase_if(near, [&](size_t p) { return !Overlap(reach, board.boxes[p]); });
             if (near.empty()) return true;
             for (const Point &q : inside[t])
                 for (const size_t p : near)
@@ -429,7 +552,11 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
                 failed = true;
                 return placements;
             }
-            if (b == boards.size()) boards.emplace_back().freeArea = room.w * room.h;
+            if (b == boards.size()) {
+                boards.emplace_back().freeArea = room.w * room.h;
+                boards.back().grid.emplace(room);
+                boards.back().taken.emplace(room);
+            }
             Board &board = boards[b];
             // A full board is not searched again for a part no smaller than one that found no place.
             if (area > board.freeArea || area >= board.failedArea) continue;
@@ -442,13 +569,17 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
                 const std::vector<double> xs = axis(room.x, room.w, w, board.boxes, true);
                 for (const double y : axis(room.y, room.h, h, board.boxes, false)) {
                     if (bestTurns >= 0 && y > best.y) break;
-                    for (const double x : xs)
-                        if ((bestTurns < 0 || y < best.y || x < best.x) && fits(board, {x, y, w, h}, t)) {
-                            best = {x, y, w, h};
+                    double clearX = room.x;
+                    for (auto x = xs.begin(); x != xs.end(); ++x) {
+                        if (*x < clearX - kFitSlackMm) x = std::lower_bound(x, xs.end(), clearX - kFitSlackMm);
+                        if (x == xs.end() || (bestTurns >= 0 && y >= best.y && *x >= best.x)) break;
+                        if (fits(board, {*x, y, w, h}, t, clearX)) {
+                            best = {*x, y, w, h};
                             bestTurns = t;
                             found = true;
                             break;
                         }
+                    }
                     if (found) break;
                 }
             }
@@ -461,7 +592,12 @@ std::vector<Placement> TrueShapes(const std::vector<KitPart> &parts, const std::
             Geom grown = g.own(GEOSSimplify_r(g.h, wide.get(), kFootprintSlackMm * 0.8));
             board.prepared.push_back(g.prepare(grown.get()));
             board.rings.push_back(RingsOf(g, grown.get()));
+            // Only the piece itself is surely taken: a neighbour may come as close as the gap to it.
+            Ring placedOutline = outline[bestTurns];
+            for (Point &p : placedOutline) p = {p.x + best.x, p.y + best.y};
+            board.taken->add(RingsOf(g, g.polygon(placedOutline, {}).get()));
             board.grown.push_back(std::move(grown));
+            board.grid->add(best, board.boxes.size());
             board.boxes.push_back(best);
             placements[i] = {static_cast<int>(b), best.x, best.y, bestTurns};
             placed = true;

@@ -4,6 +4,7 @@
 #include "kit/geos_session.h"
 #include "kit/hershey.h"
 #include "kit/hollow_layers.h"
+#include "kit/hollow_sections.h"
 
 #include <algorithm>
 #include <array>
@@ -160,19 +161,41 @@ int PieceHolding(GeosSession &g, const std::vector<Geom> &pieces, const std::vec
 }
 
 // Largest piece first.
-std::vector<Geom> PiecesBySize(GeosSession &g, const Geom &level)
+std::vector<Geom> BySize(GeosSession &g, std::vector<Geom> pieces)
 {
     std::vector<std::pair<double, Geom>> sized;
-    for (int i = 0, n = GEOSGetNumGeometries_r(g.h, level.get()); i < n; ++i) {
-        Geom piece = g.own(GEOSGeom_clone_r(g.h, GEOSGetGeometryN_r(g.h, level.get(), i)));
+    for (Geom &piece : pieces) {
         double area = 0;
         GEOSArea_r(g.h, piece.get(), &area);
         sized.emplace_back(area, std::move(piece));
     }
     std::stable_sort(sized.begin(), sized.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    std::vector<Geom> pieces;
+    pieces.clear();
     for (auto &s : sized) pieces.push_back(std::move(s.second));
     return pieces;
+}
+
+// The level's pieces; on a hollow card, those that are mostly opening cut into their sections.
+std::vector<Geom> CardPieces(GeosSession &g, const Geom &level, const Geom *opening, const KitCard &card,
+                             double minFeatureMm, Kit &kit)
+{
+    std::vector<Geom> pieces;
+    JointClearance clear;
+    for (const Hole &hole : card.holes) {
+        clear.holes.push_back(hole.centre);
+        clear.reachMm = std::max(clear.reachMm, hole.diameterMm / 2 + kHoleMarginMm);
+    }
+    for (int i = 0, n = GEOSGetNumGeometries_r(g.h, level.get()); i < n; ++i) {
+        const GEOSGeometry *piece = GEOSGetGeometryN_r(g.h, level.get(), i);
+        if (!opening) {
+            pieces.push_back(g.clone(piece));
+            continue;
+        }
+        std::vector<Geom> sections = Sections(g, piece, opening->get(), card.k, clear, minFeatureMm);
+        if (sections.size() > 1) ++kit.sectionedPieces, kit.sections += static_cast<int>(sections.size());
+        for (Geom &section : sections) pieces.push_back(std::move(section));
+    }
+    return BySize(g, std::move(pieces));
 }
 
 std::vector<Polyline> ScoreLines(GeosSession &g, const Geom &level, const Geom &above)
@@ -205,19 +228,20 @@ struct BoxSpot {
 // Where a w x h box fits wholly inside the area: level if it can, at the centre of the area's largest
 // inscribed circle or else at the nearest of a grid of spots in the area shrunk by half the box's
 // height; then turned, as a number along a narrow ridge or rim must be.
-// An area's largest inscribed circle, found once for every size of box tried in it.
+// An area's largest inscribed circle, found once for every size of box tried in it; only within a
+// label's pad, as finer costs a long rim's number many times more and the boxes are tested exactly.
+constexpr double kInscribedToleranceMm = kLabelPadMm;
 struct Inscribed {
     bool found = false;
     Point centre;
     double radius = 0;
 };
 
-// A circle of radius enoughMm holds every box tried, so where one is found cheaply, within a coarse
-// tolerance, the largest is not looked for (most of the time the kit takes on a large pattern).
+// A circle of radius enoughMm holds every box tried: where one is found within a coarse tolerance,
+// the largest is not looked for (most of the time the kit takes on a large pattern).
 Inscribed InscribedCircle(GeosSession &g, const Geom &area, double enoughMm)
 {
     if (GEOSisEmpty_r(g.h, area.get())) return {};
-    constexpr double kFineMm = 0.05;
     const auto find = [&](double tolerance) -> Inscribed {
         const Geom circle = g.own(GEOSMaximumInscribedCircle_r(g.h, area.get(), tolerance));
         const std::vector<Polyline> spoke = g.lines(circle.get());
@@ -226,17 +250,23 @@ Inscribed InscribedCircle(GeosSession &g, const Geom &area, double enoughMm)
         return {true, centre, std::hypot(spoke[0][1].x - centre.x, spoke[0][1].y - centre.y)};
     };
     const double coarse = enoughMm / 4;
-    if (coarse > kFineMm)
+    if (coarse > kInscribedToleranceMm)
         if (const Inscribed found = find(coarse); found.found && found.radius >= enoughMm) return found;
-    return find(kFineMm);
+    return find(kInscribedToleranceMm);
 }
 
 std::optional<BoxSpot> BoxPlace(GeosSession &g, const Geom &area, const Inscribed &inscribed, double w, double h)
 {
-    if (!inscribed.found || inscribed.radius < h / 2) return std::nullopt;
+    if (!inscribed.found || inscribed.radius + kInscribedToleranceMm < h / 2) return std::nullopt;
     const Point centre = inscribed.centre;
     const auto fits = g.prepare(area.get());
+    double ax0, ay0, ax1, ay1;
+    g.bounds(area.get(), ax0, ay0, ax1, ay1);
+    // A box wider than the area's bounds lies in it at no spot: a bar's number is not sought level
+    // across it.
+    const bool level = ax1 - ax0 >= w && ay1 - ay0 >= h;
     const auto fitsAt = [&](Point c, double angle) {
+        if (angle == 0 && !level) return false;
         return GEOSPreparedContains_r(g.h, fits.get(), Box(g, c, w, h, angle).get()) == 1;
     };
     if (fitsAt(centre, 0)) return BoxSpot{centre, 0};
@@ -482,7 +512,15 @@ Kit BuildKit(const std::vector<std::vector<Ring>> &rings, const KitOptions &o, c
         }
         const Geom discs = g.collect(GEOS_GEOMETRYCOLLECTION, holeDiscs);
         const Geom clear = g.own(GEOSUnaryUnion_r(g.h, discs.get()));
-        const std::vector<Geom> pieces = PiecesBySize(g, cut[k]);
+        const std::vector<Geom> pieces =
+            CardPieces(g, cut[k], hollow.openings.empty() ? nullptr : &hollow.openings[k], card, o.minFeatureMm, kit);
+        // A score line crossing a joint is cut there, each part going with its own section.
+        if (pieces.size() > static_cast<size_t>(GEOSGetNumGeometries_r(g.h, cut[k].get()))) {
+            std::vector<Polyline> parted;
+            for (const Polyline &line : card.score)
+                for (Polyline &part : SplitAtJoints(g, line, pieces)) parted.push_back(std::move(part));
+            card.score = std::move(parted);
+        }
         // Each mark goes with the piece whose material it lies in: an island's with the island, not
         // with the piece round the lake it stands in.
         std::vector<GeosSession::Prepared> material;

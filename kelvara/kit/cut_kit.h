@@ -43,7 +43,7 @@ struct Label {
 
 struct KitCard {
     int k = 0;
-    Region cut;                  // piece j is cut[j - 1], largest first
+    Region cut;                  // piece j is cut[j - 1], largest first; a thin hollow ring's sections each one
     std::vector<Polyline> score; // where card k + 1 sits, less what the cut line already cuts
     std::vector<int> scorePieces; // the piece each score line lies in, 1 first; empty when not known
     // In piece order; a piece without room for 1.5 mm has none. A number goes where the next card
@@ -62,6 +62,9 @@ struct Kit {
     // With hollow layers, each card's pieces as they would be cut solid (card 1 first), to weigh the
     // board saved; empty otherwise.
     std::vector<Region> solidCuts;
+    // Hollow pieces cut into sections (each section then a piece of its card), and the sections.
+    int sectionedPieces = 0;
+    int sections = 0;
 };
 
 // Label heights tried, largest first.

@@ -436,6 +436,9 @@ QString MaterialSavedLine(const BoardSummary &s, bool japanese)
                                .arg(s.fill * 100, 0, 'f', 1)
                                .arg(s.solidBoards)
                                .arg(s.solidFill * 100, 0, 'f', 1);
+    if (s.sections > 0)
+        line += japanese ? QStringLiteral("、枠 %1 個を %2 本に分割").arg(s.sectionedRings).arg(s.sections)
+                         : QStringLiteral("; %1 rings cut into %2 sections").arg(s.sectionedRings).arg(s.sections);
     return line;
 }
 
@@ -563,6 +566,8 @@ QString WriteCardCuts(const CardCutOptions &options, const std::optional<kit::El
                 summary->solidMaterialMm2 += kit::RegionArea(kit.solidCuts[k]);
             }
             for (const kit::KitCard &card : kit.cards) summary->materialMm2 += kit::RegionArea(card.cut);
+            summary->sectionedRings = kit.sectionedPieces;
+            summary->sections = kit.sections;
             if (boards) {
                 const kit::Packing solidPacking = kit::PackParts(kit::KitParts(solid), options.board);
                 summary->solidBoards = solidPacking.boards;

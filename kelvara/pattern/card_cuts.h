@@ -44,6 +44,9 @@ struct BoardSummary {
     double solidMaterialMm2 = 0;
     int solidBoards = 0;
     double solidFill = 0;
+    // Rings cut into sections, and the sections.
+    int sectionedRings = 0;
+    int sections = 0;
 };
 // What hollow layers saved, one line in Japanese for the window or in English for the batch; empty
 // for solid cards.

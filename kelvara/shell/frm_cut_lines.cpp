@@ -365,6 +365,8 @@ void frmCutLines::ShowBoards()
     const std::vector<std::vector<kit::KitPart>> boards = kit::BoardParts(parts, packing);
     const double scale = kBoardPreviewPx / c.board.widthMm;
     BoardSummary material{packing.boards, packing.fill};
+    material.sectionedRings = kit_.sectionedPieces;
+    material.sections = kit_.sections;
     for (size_t k = 0; k < kit_.solidCuts.size() && k < kit_.cards.size(); ++k) {
         material.solidMaterialMm2 += kit::RegionArea(kit_.solidCuts[k]);
         material.materialMm2 += kit::RegionArea(kit_.cards[k].cut);

@@ -4,6 +4,7 @@
 
 #include "kit/cut_kit.h"
 #include "kit/elevation_field.h"
+#include "kit/hollow_sections.h"
 #include "kit/kit_mesh.h"
 
 #include <gtest/gtest.h>
@@ -67,19 +68,32 @@ TEST(HollowLayers, TheConesCardsBecomeRingsRestingOnARimAndTheTopStaysSolid)
         ASSERT_EQ(kit.solidCuts.size(), kLevels.size());
         for (size_t k = 0; k < kit.cards.size(); ++k) {
             SCOPED_TRACE(testing::Message() << "rim " << c.rim << " card " << k + 1);
+            double expected = M_PI * Radius(k) * Radius(k);
+            const bool cutOut = k + 1 < kit.cards.size() && Radius(k + 1) > c.rim;
+            const double opening = cutOut ? Radius(k + 1) - c.rim : 0;
+            // A ring with less material than kSectionedShare of its box comes in sections, each in the ring.
+            if (M_PI * (1 - opening * opening / (Radius(k) * Radius(k))) / 4 < kit::kSectionedShare) {
+                ASSERT_EQ(kit.cards[k].cut.size(), 4u);
+                for (const kit::Piece &section : kit.cards[k].cut)
+                    for (const Point p : section.outer) {
+                        EXPECT_GT(Distance(p), opening - 0.3);
+                        EXPECT_LT(Distance(p), Radius(k) + 0.2);
+                    }
+                expected -= M_PI * opening * opening;
+                EXPECT_NEAR(kit::RegionArea(kit.cards[k].cut), expected, 0.01 * expected);
+                continue;
+            }
             ASSERT_EQ(kit.cards[k].cut.size(), 1u);
             const kit::Piece &piece = kit.cards[k].cut[0];
             const auto [outLo, outHi] = Reach(piece.outer);
             EXPECT_NEAR(outLo, Radius(k), 0.2);
             EXPECT_NEAR(outHi, Radius(k), 0.2);
-            double expected = M_PI * Radius(k) * Radius(k);
             // Under a peak narrower than the rim, nothing is cut out.
-            if (k + 1 == kit.cards.size() || Radius(k + 1) <= c.rim) {
+            if (!cutOut) {
                 EXPECT_TRUE(piece.lakes.empty());
             } else {
                 ASSERT_EQ(piece.lakes.size(), 1u);
                 EXPECT_EQ(kit::RingFault(piece.lakes[0]), "");
-                const double opening = Radius(k + 1) - c.rim;
                 const auto [inLo, inHi] = Reach(piece.lakes[0]);
                 EXPECT_NEAR(inLo, opening, 0.3);
                 EXPECT_NEAR(inHi, opening, 0.3);

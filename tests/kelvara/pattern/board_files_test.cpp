@@ -25,6 +25,8 @@ TEST_P(FujiBoards, EveryPieceOnceApartAndInsideTheMargins)
                                     "300x200", "--margin", "6", "--gap", "3", "--hollow", GetParam(), Fuji()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.contains(QStringLiteral("hollow layers: ")), hollow) << run.out.toStdString();
+    // The lowest cards' thin rings come in sections.
+    EXPECT_EQ(run.out.contains(QRegularExpression(QStringLiteral("; \\d+ rings cut into \\d+ sections"))), hollow);
     static const QRegularExpression summary(QStringLiteral("(\\d+) boards of 300 x 200 mm, ([0-9.]+)% filled"));
     const auto said = summary.match(run.out);
     ASSERT_TRUE(said.hasMatch()) << run.out.toStdString();
