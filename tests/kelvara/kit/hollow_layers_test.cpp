@@ -7,6 +7,8 @@
 #include "kit/hollow_sections.h"
 #include "kit/kit_mesh.h"
 
+#include "support/cone_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,23 +21,12 @@ using kit::KitOptions;
 using kit::Point;
 using kit::Ring;
 
-const Point kCentre{100, 100};
+const Point kCentre = kConeCentre;
 // Levels 10 .. 90 m of a cone falling 1 m per mm from 100 m: circles of 90, 70, 50, 30 and 10 mm.
 const std::vector<double> kLevels{10, 30, 50, 70, 90};
 double Radius(size_t card) { return 100 - kLevels[card]; }
 
-Kit Cone(const KitOptions &o)
-{
-    kit::ElevationField f;
-    f.width = f.height = 200;
-    f.toCard = {1, 0, 0, 0, 1, 0};
-    for (int j = 0; j < f.height; ++j)
-        for (int i = 0; i < f.width; ++i)
-            f.values.push_back(static_cast<float>(100 - std::hypot(i + 0.5 - kCentre.x, j + 0.5 - kCentre.y)));
-    std::vector<std::vector<Ring>> rings;
-    for (const double level : kLevels) rings.push_back(kit::TraceLevel(f, level));
-    return kit::BuildKit(rings, o, kit::FieldFrame(f));
-}
+Kit Cone(const KitOptions &o) { return ConeKit(kLevels, o); }
 
 double Distance(Point p) { return std::hypot(p.x - kCentre.x, p.y - kCentre.y); }
 

@@ -8,6 +8,8 @@
 #include "kit/elevation_field.h"
 #include "kit/hollow_sections.h"
 
+#include "support/cone_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,21 +54,11 @@ int InSquareRing(size_t k, Point p)
     return out > 0 && in < 0;
 }
 
-const Point kCentre{100, 100};
+const Point kCentre = kConeCentre;
 // Cards of a cone falling 1 m per mm from 100 m: circles of 90, 87 and 84 mm, then 50 mm.
 const std::vector<double> kLevels{10, 13, 16, 50};
 
-Kit Circles(const KitOptions &o)
-{
-    kit::ElevationField f;
-    f.width = f.height = 200;
-    for (int j = 0; j < f.height; ++j)
-        for (int i = 0; i < f.width; ++i)
-            f.values.push_back(static_cast<float>(100 - std::hypot(i + 0.5 - kCentre.x, j + 0.5 - kCentre.y)));
-    std::vector<std::vector<Ring>> rings;
-    for (const double level : kLevels) rings.push_back(kit::TraceLevel(f, level));
-    return kit::BuildKit(rings, o, kit::FieldFrame(f));
-}
+Kit Circles(const KitOptions &o) { return ConeKit(kLevels, o); }
 
 int InCircleRing(size_t k, Point p)
 {
