@@ -347,18 +347,24 @@ bool InsideRings(const Rings &r, Point p)
     return false;
 }
 
+// Square cells over a board's room, about `cells` along its longer side, `spare` more each way.
+struct RoomGrid {
+    RoomGrid(Box r, int cells, int spare)
+        : room(r), cell(std::max({r.w / cells, r.h / cells, 1e-3})), columns(static_cast<int>(r.w / cell) + spare),
+          rows(static_cast<int>(r.h / cell) + spare)
+    {
+    }
+    size_t size() const { return static_cast<size_t>(columns) * rows; }
+    Box room;
+    double cell;
+    int columns, rows;
+};
+
 // The boxes placed on a board by the cells of a coarse grid they cover: a position is tested only
 // against the boxes near it, not against every piece on the board.
 class BoxGrid {
 public:
-    explicit BoxGrid(Box room) : room_(room)
-    {
-        constexpr int kCells = 48;
-        cell_ = std::max({room.w / kCells, room.h / kCells, 1e-3});
-        columns_ = static_cast<int>(room.w / cell_) + 1;
-        rows_ = static_cast<int>(room.h / cell_) + 1;
-        cells_.resize(static_cast<size_t>(columns_) * rows_);
-    }
+    explicit BoxGrid(Box room) : g_(room, 48, 1) { cells_.resize(g_.size()); }
 
     void add(const Box &b, size_t index)
     {
@@ -378,17 +384,15 @@ private:
     template <class F> void visit(const Box &b, F f)
     {
         const auto at = [&](double v, double from, int count) {
-            return std::clamp(static_cast<int>(std::floor((v - from) / cell_)), 0, count - 1);
+            return std::clamp(static_cast<int>(std::floor((v - from) / g_.cell)), 0, count - 1);
         };
-        const int c0 = at(b.x, room_.x, columns_), c1 = at(b.x + b.w, room_.x, columns_);
-        const int r0 = at(b.y, room_.y, rows_), r1 = at(b.y + b.h, room_.y, rows_);
+        const int c0 = at(b.x, g_.room.x, g_.columns), c1 = at(b.x + b.w, g_.room.x, g_.columns);
+        const int r0 = at(b.y, g_.room.y, g_.rows), r1 = at(b.y + b.h, g_.room.y, g_.rows);
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) f(cells_[static_cast<size_t>(r) * columns_ + c]);
+            for (int c = c0; c <= c1; ++c) f(cells_[static_cast<size_t>(r) * g_.columns + c]);
     }
 
-    Box room_;
-    double cell_ = 1;
-    int columns_ = 1, rows_ = 1;
+    RoomGrid g_;
     std::vector<std::vector<size_t>> cells_;
 };
 
@@ -397,38 +401,34 @@ private:
 // few looks instead of a search among the placed pieces.
 class Taken {
 public:
-    explicit Taken(Box room) : room_(room)
+    explicit Taken(Box room) : g_(room, 600, 2)
     {
-        constexpr int kCells = 600;
-        cell_ = std::max({room.w / kCells, room.h / kCells, 1e-3});
-        columns_ = static_cast<int>(room.w / cell_) + 2;
-        rows_ = static_cast<int>(room.h / cell_) + 2;
-        taken_.assign(static_cast<size_t>(columns_) * rows_, 0);
+        taken_.assign(g_.size(), 0);
         freeFrom_.resize(taken_.size());
-        for (size_t i = 0; i < freeFrom_.size(); ++i) freeFrom_[i] = static_cast<uint16_t>(i % columns_);
+        for (size_t i = 0; i < freeFrom_.size(); ++i) freeFrom_[i] = static_cast<uint16_t>(i % g_.columns);
     }
 
     void add(const Rings &outline)
     {
         if (outline.cells.empty()) return;
         const Box &b = outline.all;
-        const int c0 = std::max(0, static_cast<int>(std::ceil((b.x - room_.x) / cell_)));
-        const int r0 = std::max(0, static_cast<int>(std::ceil((b.y - room_.y) / cell_)));
-        const int c1 = std::min(columns_ - 1, static_cast<int>(std::floor((b.x + b.w - room_.x) / cell_)));
-        const int r1 = std::min(rows_ - 1, static_cast<int>(std::floor((b.y + b.h - room_.y) / cell_)));
+        const int c0 = std::max(0, static_cast<int>(std::ceil((b.x - g_.room.x) / g_.cell)));
+        const int r0 = std::max(0, static_cast<int>(std::ceil((b.y - g_.room.y) / g_.cell)));
+        const int c1 = std::min(g_.columns - 1, static_cast<int>(std::floor((b.x + b.w - g_.room.x) / g_.cell)));
+        const int r1 = std::min(g_.rows - 1, static_cast<int>(std::floor((b.y + b.h - g_.room.y) / g_.cell)));
         if (c1 <= c0 || r1 <= r0) return;
         const int n = c1 - c0 + 1;
         std::vector<uint8_t> above(n), here(n);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c)
-                here[c - c0] = Inside(outline, {room_.x + c * cell_, room_.y + r * cell_});
+                here[c - c0] = Inside(outline, {g_.room.x + c * g_.cell, g_.room.y + r * g_.cell});
             if (r > r0) {
-                uint8_t *row = &taken_[static_cast<size_t>(r - 1) * columns_];
+                uint8_t *row = &taken_[static_cast<size_t>(r - 1) * g_.columns];
                 for (int c = c0; c < c1; ++c)
                     if (above[c - c0] && above[c - c0 + 1] && here[c - c0] && here[c - c0 + 1]) row[c] = 1;
-                uint16_t *free = &freeFrom_[static_cast<size_t>(r - 1) * columns_];
+                uint16_t *free = &freeFrom_[static_cast<size_t>(r - 1) * g_.columns];
                 for (int c = c1; c >= 0; --c)
-                    free[c] = row[c] && c + 1 < columns_ ? free[c + 1] : static_cast<uint16_t>(c);
+                    free[c] = row[c] && c + 1 < g_.columns ? free[c + 1] : static_cast<uint16_t>(c);
             }
             std::swap(above, here);
         }
@@ -437,18 +437,16 @@ public:
     // Whether p is surely taken, and then where the taken stretch of its row ends on the right.
     bool at(Point p, double &clearX) const
     {
-        const double u = (p.x - room_.x) / cell_, v = (p.y - room_.y) / cell_;
-        if (u < 0 || v < 0 || u >= columns_ || v >= rows_) return false;
-        const size_t i = static_cast<size_t>(v) * columns_ + static_cast<size_t>(u);
+        const double u = (p.x - g_.room.x) / g_.cell, v = (p.y - g_.room.y) / g_.cell;
+        if (u < 0 || v < 0 || u >= g_.columns || v >= g_.rows) return false;
+        const size_t i = static_cast<size_t>(v) * g_.columns + static_cast<size_t>(u);
         if (!taken_[i]) return false;
-        clearX = room_.x + freeFrom_[i] * cell_;
+        clearX = g_.room.x + freeFrom_[i] * g_.cell;
         return true;
     }
 
 private:
-    Box room_;
-    double cell_ = 1;
-    int columns_ = 1, rows_ = 1;
+    RoomGrid g_;
     std::vector<uint8_t> taken_;
     std::vector<uint16_t> freeFrom_; // per cell, the first column at or after it that is not taken
 };
