@@ -25,13 +25,22 @@ constexpr int kHoleQuadrantSegments = 8;
 using Index = uint32_t;
 using Tri = std::array<Index, 3>;
 
+// Three whole numbers, as a hash key: a welded vertex, or a grid cell at a height.
+struct Key3 {
+    long long a, b, c;
+    bool operator==(const Key3 &o) const { return a == o.a && b == o.b && c == o.c; }
+};
+struct Key3Hash {
+    size_t operator()(const Key3 &k) const { return std::hash<long long>()((k.a * 73856093) ^ (k.b * 19349663) ^ (k.c * 83492791)); }
+};
+
 class Mesh {
 public:
     Index vertex(double x, double y, double z)
     {
-        const Key key{std::llround(x / kWeldMm), std::llround(y / kWeldMm), std::llround(z / kWeldMm)};
+        const Key3 key{std::llround(x / kWeldMm), std::llround(y / kWeldMm), std::llround(z / kWeldMm)};
         const auto [it, added] = index_.try_emplace(key, static_cast<Index>(points.size()));
-        if (added) points.push_back({key.x * kWeldMm, key.y * kWeldMm, key.z * kWeldMm});
+        if (added) points.push_back({key.a * kWeldMm, key.b * kWeldMm, key.c * kWeldMm});
         return it->second;
     }
     // Anticlockwise as given; zero-area triangles are dropped.
@@ -45,14 +54,7 @@ public:
     std::vector<Tri> triangles;
 
 private:
-    struct Key {
-        long long x, y, z;
-        bool operator==(const Key &o) const { return x == o.x && y == o.y && z == o.z; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key &k) const { return std::hash<long long>()((k.x * 73856093) ^ (k.y * 19349663) ^ (k.z * 83492791)); }
-    };
-    std::unordered_map<Key, Index, KeyHash> index_;
+    std::unordered_map<Key3, Index, Key3Hash> index_;
 };
 
 double Area2(const Vertex3 &a, const Vertex3 &b, const Vertex3 &c)
@@ -119,14 +121,8 @@ bool HasLakes(GeosSession &g, const GEOSGeometry *region)
 // vertices within the weld distance of each other's edges cannot split back and forth.
 void SplitAtTJunctions(Mesh &mesh)
 {
-    struct CellKey {
-        long long z, x, y;
-        bool operator==(const CellKey &o) const { return z == o.z && x == o.x && y == o.y; }
-    };
-    struct CellHash {
-        size_t operator()(const CellKey &k) const { return std::hash<long long>()((k.z * 73856093) ^ (k.x * 19349663) ^ (k.y * 83492791)); }
-    };
-    std::unordered_map<CellKey, std::vector<Index>, CellHash> grid;
+    // Cells keyed by height, column and row.
+    std::unordered_map<Key3, std::vector<Index>, Key3Hash> grid;
     const auto zKey = [](double z) { return std::llround(z / kWeldMm); };
     for (Index i = 0; i < mesh.points.size(); ++i) {
         const Vertex3 &p = mesh.points[i];
@@ -143,10 +139,13 @@ void SplitAtTJunctions(Mesh &mesh)
         const long long x1 = static_cast<long long>(std::floor((std::max(p.x, q.x) + kWeldMm) / kCellMm));
         // Only the cells the edge crosses in each column, not its whole bounding box: a long slanting
         // edge inside a face would otherwise visit thousands.
-        const auto yAt = [&](double x) { return dx == 0 ? p.y : p.y + (std::clamp(x, std::min(p.x, q.x), std::max(p.x, q.x)) - p.x) * dy / dx; };
+        const auto yAt = [&](double x) { return p.y + (std::clamp(x, std::min(p.x, q.x), std::max(p.x, q.x)) - p.x) * dy / dx; };
         for (long long cx = x0; cx <= x1; ++cx) {
-            const double ya = yAt(cx * kCellMm - kWeldMm), yb = yAt((cx + 1) * kCellMm + kWeldMm);
-            const double lo = dx == 0 ? std::min(p.y, q.y) : std::min(ya, yb), hi = dx == 0 ? std::max(p.y, q.y) : std::max(ya, yb);
+            double lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
+            if (dx != 0) {
+                const double ya = yAt(cx * kCellMm - kWeldMm), yb = yAt((cx + 1) * kCellMm + kWeldMm);
+                lo = std::min(ya, yb), hi = std::max(ya, yb);
+            }
             const long long y0 = static_cast<long long>(std::floor((lo - kWeldMm) / kCellMm));
             const long long y1 = static_cast<long long>(std::floor((hi + kWeldMm) / kCellMm));
             for (long long cy = y0; cy <= y1; ++cy) {
