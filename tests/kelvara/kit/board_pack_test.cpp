@@ -6,7 +6,6 @@
 #include "kit/kit_files.h"
 #include "support/cut_files_read.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,15 +122,7 @@ TEST(BoardPack, InterlockingShapesShareABoardTheirBoxesCouldNot)
         const kit::Packing packing = kit::PackParts(parts, c.board);
         ASSERT_EQ(packing.boards, 1);
 
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("board.svg"));
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray::fromStdString(
-                kit::PartsSvgMm(kit::BoardParts(parts, packing)[0], {c.board.widthMm, c.board.heightMm, 0, "b"})));
-        }
-        const SvgCard read = ReadSvg(path);
+        const SvgCard read = FirstBoardReadBack(parts, packing, {c.board.widthMm, c.board.heightMm, 0, "b"});
         ASSERT_EQ(read.pieces.size(), 2u);
         const double area = std::abs(kit::TwiceSignedArea(c.outline)) / 2;
         for (const auto &[id, rings] : read.pieces) {
@@ -169,14 +160,7 @@ TEST(BoardPack, ARingGoesIntoAnotherRingsOpeningAndASquareIntoItsOwn)
     const kit::BoardOptions board{120, 120, 5, 2};
     const kit::Packing packing = kit::PackParts(parts, board);
     ASSERT_EQ(packing.boards, 1);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("board.svg"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(kit::PartsSvgMm(kit::BoardParts(parts, packing)[0], {120, 120, 0, "b"})));
-    }
-    const SvgCard read = ReadSvg(path);
+    const SvgCard read = FirstBoardReadBack(parts, packing, {120, 120, 0, "b"});
     ASSERT_EQ(read.pieces.size(), 3u);
     const std::vector<Line> &big = read.pieces.at("piece-1-1"), &ring = read.pieces.at("piece-2-1"),
                             &square = read.pieces.at("piece-3-1");

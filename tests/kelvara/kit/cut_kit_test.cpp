@@ -10,7 +10,6 @@
 #include "pattern/card_outlines.h"
 #include "support/cut_files_read.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -290,14 +289,7 @@ TEST(CutKit, AnIslandKeepsItsOwnScoreLinesHolesAndNumberOnTheBoards)
     const std::vector<kit::KitPart> parts = kit::KitParts(kit);
     const kit::Packing packing = kit::PackParts(parts, {1000, 1000, 5, 2});
     ASSERT_EQ(packing.boards, 1);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("board.svg"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(kit::PartsSvgMm(kit::BoardParts(parts, packing)[0], {1000, 1000, 0, ""})));
-    }
-    const SvgCard board = ReadSvg(path);
+    const SvgCard board = FirstBoardReadBack(parts, packing, {1000, 1000, 0, ""});
     ASSERT_EQ(board.pieces.size(), parts.size());
     // Each mark lies in the material of a piece: inside its outer ring and outside its lakes.
     const auto inMaterial = [&](P p) {

@@ -8,7 +8,11 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include "kit/board_pack.h"
+#include "kit/kit_files.h"
 #include "support/kelvara_process.h"
+
+#include <QTemporaryDir>
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -248,6 +252,22 @@ inline Box BoxOf(const std::vector<Line> &rings)
     for (const Line &ring : rings)
         for (const P &p : ring) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
     return b;
+}
+
+// A packing's first board as its file has it: written by the board writer, read back by ReadSvg.
+inline SvgCard FirstBoardReadBack(const std::vector<kit::KitPart> &parts, const kit::Packing &packing, const kit::CardSheet &sheet)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("board.svg"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            ADD_FAILURE() << "cannot write " << path.toStdString();
+            return {};
+        }
+        file.write(QByteArray::fromStdString(kit::PartsSvgMm(kit::BoardParts(parts, packing)[0], sheet)));
+    }
+    return ReadSvg(path);
 }
 
 inline QString Fuji() { return QStringLiteral("0:" KELVARA_SAMPLE_DATA "/mem/533805.mem"); }
